@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Data assets and object templates by resource path. A resource path names a file under
+// <assets root>/resources without its ".json" ending ("Themes/Beach", "Templates/Player"). Each
+// path is loaded once and shared for the life of the database; templates live in a world of
+// their own that never runs callbacks and is only copied from.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::filesystem::path assetsRoot);
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
+
+    // The data asset at `resourcePath`, loaded on first use; nullptr (logged once, naming the
+    // file and the JSON location) when missing, broken or not of the expected type.
+    DataAsset* LoadAsset(std::string_view resourcePath, const std::type_info& expected);
+    template <class T>
+    T* Load(std::string_view resourcePath) {
+        return dynamic_cast<T*>(LoadAsset(resourcePath, typeid(T)));
+    }
+    // Every asset of type T (or derived) in `folder` and its subfolders, ordered by resource path
+    // (byte-wise), each loaded once. A missing folder gives an empty list.
+    template <class T>
+    std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> result;
+        for (DataAsset* asset : LoadAllIn(folder, typeid(T)))
+            if (T* typed = dynamic_cast<T*>(asset)) result.push_back(typed);
+        return result;
+    }
+    std::vector<DataAsset*> LoadAllIn(std::string_view folder, const std::type_info& expected);
+
+    // The root of the template at `resourcePath`, loaded on first use; nullptr when missing/broken.
+    GameObject* LoadTemplate(std::string_view resourcePath);
+    [[nodiscard]] World& TemplateWorld() { return *templates_; }
+
+    // Registers an asset made in code under a resource path (tests, generated content).
+    void Add(std::string resourcePath, std::unique_ptr<DataAsset> asset);
+
+private:
+    std::filesystem::path root_;
+    std::unique_ptr<World> templates_;
+    std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
+    std::map<std::string, GameObject*, std::less<>> templateRoots_;
+    std::map<std::string, bool, std::less<>> failed_;  // paths already reported as broken
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/Clock.h"
+#include "engine/time/FrameTimer.h"
+
+namespace engine {
+
+class AssetDatabase;
+class Scheduler;
+class SceneManager;
+class World;
+
+// A platform subsystem stepped by the frame loop (physics, rendering, audio, input, ...).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void BeginFrame() {}               // after the time phase, before any callback
+    virtual void FixedStep(float /*stepSeconds*/) {}  // after all FixedUpdate calls of a step: simulate, deliver messages
+    virtual void Render() {}                   // after the destroy flush
+    virtual void EndFrame() {}                 // after end-of-frame sequences and scene loads
+};
+
+struct EngineSettings {
+    // Headless: virtual clock with a fixed frame time, no window, no sound device.
+    bool headless = true;
+    double frameTimeSeconds = 1.0 / 60.0;  // virtual clock only
+    // Folder holding "resources/" (data assets, templates) and "scenes/" with "BuildList.json".
+    std::filesystem::path assetsRoot;
+};
+
+// The running engine: the live world, the clock, scheduled calls and sequences, assets and
+// scenes, stepped one frame at a time. One engine exists at a time; game code reaches it through
+// the static accessors of the modules (Time, GameObject::Find, ...).
+//
+// Order of one frame: time; start flush; physics steps (start flush, FixedUpdate, simulation and
+// its messages, sequences waiting for the step); start flush; Update; sequences and scheduled
+// calls; start flush; LateUpdate; destroy flush; render; end-of-frame sequences; scene load.
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] static Engine& Current();      // asserts that an engine runs
+    [[nodiscard]] static Engine* TryCurrent();
+
+    [[nodiscard]] World& GetWorld() { return *world_; }
+    [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
+    [[nodiscard]] FrameTimer& Timer() { return timer_; }
+    [[nodiscard]] AssetDatabase& Assets() { return *assets_; }
+    [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
+    [[nodiscard]] const EngineSettings& Settings() const { return settings_; }
+
+    // One frame: on the virtual clock it lasts the configured frame time; on the real clock it
+    // waits for the target frame rate first.
+    void RunFrame();
+    // One frame of exactly `realDeltaSeconds` of real time (headless tests).
+    void RunFrameWithDelta(double realDeltaSeconds);
+    void RunFrames(int count);
+
+    // Subsystems are stepped in the order they were added; the engine does not own them.
+    void AddSubsystem(Subsystem& subsystem);
+    void RemoveSubsystem(Subsystem& subsystem);
+
+    void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+private:
+    void RunPhases(std::int64_t realDeltaNanos);
+
+    EngineSettings settings_;
+    FrameTimer timer_;
+    std::unique_ptr<Clock> clock_;
+    std::int64_t lastFrameStart_ = 0;
+    bool firstFrame_ = true;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<Subsystem*> subsystems_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+Engine*& Running() {
+    static Engine* engine = nullptr;
+    return engine;
+}
+}  // namespace
+
+Engine& Engine::Current() {
+    assert(Running() != nullptr && "no engine is running");
+    return *Running();
+}
+
+Engine* Engine::TryCurrent() { return Running(); }
+
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+    assert(Running() == nullptr && "one engine at a time");
+    Running() = this;
+    Time::Install(&timer_);
+    if (settings_.headless)
+        clock_ = std::make_unique<VirtualClock>();
+    else
+        clock_ = std::make_unique<RealClock>();
+    world_ = std::make_unique<World>(true);
+    scheduler_ = std::make_unique<Scheduler>();
+    Scheduler::Install(scheduler_.get());
+    assets_ = std::make_unique<AssetDatabase>(settings_.assetsRoot);
+    scenes_ = std::make_unique<SceneManager>(*assets_, *world_);
+    if (!settings_.assetsRoot.empty()) scenes_->LoadBuildList();
+}
+
+Engine::~Engine() {
+    // Scene objects first (their handles into assets stay valid while they go), then templates.
+    world_.reset();
+    scenes_.reset();
+    assets_.reset();
+    scheduler_.reset();
+    Scheduler::Install(nullptr);
+    Time::Install(nullptr);
+    Running() = nullptr;
+}
+
+void Engine::AddSubsystem(Subsystem& subsystem) { subsystems_.push_back(&subsystem); }
+
+void Engine::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &subsystem); }
+
+void Engine::RunFrame() {
+    std::int64_t delta = 0;
+    if (auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get())) {
+        virtualClock->Advance(FrameTimer::Ticks(settings_.frameTimeSeconds));
+        delta = FrameTimer::Ticks(settings_.frameTimeSeconds);
+    } else {
+        const int target = timer_.TargetFrameRate();
+        if (!firstFrame_ && target > 0) clock_->SleepUntil(lastFrameStart_ + FrameTimer::NANOS_PER_SECOND / target);
+        const std::int64_t now = clock_->Now();
+        delta = firstFrame_ ? FrameTimer::Ticks(settings_.frameTimeSeconds) : now - lastFrameStart_;
+        lastFrameStart_ = now;
+    }
+    firstFrame_ = false;
+    RunPhases(delta);
+}
+
+void Engine::RunFrameWithDelta(double realDeltaSeconds) {
+    firstFrame_ = false;
+    RunPhases(static_cast<std::int64_t>(realDeltaSeconds * FrameTimer::NANOS_PER_SECOND + 0.5));
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
+}
+
+void Engine::RunPhases(std::int64_t realDeltaNanos) {
+    World& world = *world_;
+    Scheduler& scheduler = *scheduler_;
+
+    timer_.BeginFrame(realDeltaNanos);
+    for (Subsystem* subsystem : subsystems_) subsystem->BeginFrame();
+    world.FlushStarts();
+
+    while (timer_.NextFixedStep()) {
+        world.FlushStarts();
+        world.RunFixedUpdate();
+        const float step = timer_.DeltaTime();
+        for (Subsystem* subsystem : subsystems_) subsystem->FixedStep(step);
+        scheduler.RunFixedStepEnd();
+        timer_.EndFixedStep();
+    }
+
+    world.FlushStarts();
+    world.RunUpdate();
+    scheduler.RunDelayed();
+    world.FlushStarts();
+    world.RunLateUpdate();
+    world.AdvanceTimedDestroys(timer_.GameTime());
+    world.FlushDestroyed();
+    for (Subsystem* subsystem : subsystems_) subsystem->Render();
+    scheduler.RunEndOfFrame();
+    scenes_->ApplyPendingLoad();
+    for (Subsystem* subsystem : subsystems_) subsystem->EndFrame();
+}
+
+}  // namespace engine
