@@ -22,7 +22,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::FindFor(const Object& object) const { return Find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::FindFor(const Object& object) const {
+    return Find(std::type_index(typeid(object)));
+}
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
     assert(byName_.find(info.name) == byName_.end() && "type registered twice");

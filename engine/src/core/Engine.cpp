@@ -5,8 +5,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/scene/World.h"
+#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -23,7 +23,9 @@ Engine& Engine::Current() {
     return *Running();
 }
 
-Engine* Engine::TryCurrent() { return Running(); }
+Engine* Engine::TryCurrent() {
+    return Running();
+}
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     assert(Running() == nullptr && "one engine at a time");
@@ -44,6 +46,8 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
 Engine::~Engine() {
     // Scene objects first (their handles into assets stay valid while they go), then templates.
     world_.reset();
+    subsystems_.clear();
+    ownedSubsystems_.clear();
     scenes_.reset();
     assets_.reset();
     scheduler_.reset();
@@ -52,9 +56,13 @@ Engine::~Engine() {
     Running() = nullptr;
 }
 
-void Engine::AddSubsystem(Subsystem& subsystem) { subsystems_.push_back(&subsystem); }
+void Engine::AddSubsystem(Subsystem& subsystem) {
+    subsystems_.push_back(&subsystem);
+}
 
-void Engine::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &subsystem); }
+void Engine::RemoveSubsystem(Subsystem& subsystem) {
+    std::erase(subsystems_, &subsystem);
+}
 
 void Engine::RunFrame() {
     std::int64_t delta = 0;
@@ -100,6 +108,7 @@ void Engine::RunPhases(std::int64_t realDeltaNanos) {
 
     world.FlushStarts();
     world.RunUpdate();
+    for (Subsystem* subsystem : subsystems_) subsystem->Update();
     scheduler.RunDelayed();
     world.FlushStarts();
     world.RunLateUpdate();

@@ -3,22 +3,29 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), enabled_(other.enabled_), callbackMask_(other.callbackMask_), executionOrder_(other.executionOrder_),
+    : Object(other),
+      enabled_(other.enabled_),
+      callbackMask_(other.callbackMask_),
+      executionOrder_(other.executionOrder_),
       clone_(other.clone_) {}
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-const std::string& Component::Name() const { return owner_->Name(); }
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (owner_ == nullptr) {
@@ -28,7 +35,9 @@ void Component::SetEnabled(bool enabled) {
     owner_->GetWorld().SetEnabled(*this, enabled);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy();
+}
 
 std::string Component::TypeName() const {
     if (const TypeInfo* info = TypeRegistry::Instance().FindFor(*this)) return info->name;

@@ -9,9 +9,13 @@ GameObject::GameObject(World* world, std::string name) : name_(std::move(name)),
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsTemplate() const { return !world_->IsLive(); }
+bool GameObject::IsTemplate() const {
+    return !world_->IsLive();
+}
 
-GameObject& GameObject::Create(std::string name) { return Engine::Current().GetWorld().CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return Engine::Current().GetWorld().CreateObject(std::move(name));
+}
 
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
     return Engine::Current().GetWorld().Spawn(original, parent);
@@ -22,15 +26,21 @@ GameObject& GameObject::Instantiate(const GameObject& original, const Vector3& p
     return Engine::Current().GetWorld().Spawn(original, position, rotation, parent);
 }
 
-void GameObject::Destroy(GameObject& object, float delaySeconds) { object.GetWorld().Destroy(object, delaySeconds); }
+void GameObject::Destroy(GameObject& object, float delaySeconds) {
+    object.GetWorld().Destroy(object, delaySeconds);
+}
 
 void GameObject::Destroy(Component& component, float delaySeconds) {
     component.Owner().GetWorld().Destroy(component, delaySeconds);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject& object) { object.GetWorld().KeepAcrossLoads(object); }
+void GameObject::DontDestroyOnLoad(GameObject& object) {
+    object.GetWorld().KeepAcrossLoads(object);
+}
 
-void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    world_->SetActive(*this, active);
+}
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
@@ -40,12 +50,16 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     return attached;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::Current().GetWorld().FindWithTag(tag); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return Engine::Current().GetWorld().FindWithTag(tag);
+}
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return Engine::Current().GetWorld().FindAllWithTag(tag);
 }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) { return Engine::Current().GetWorld().Find(nameOrPath); }
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    return Engine::Current().GetWorld().Find(nameOrPath);
+}
 
 }  // namespace engine

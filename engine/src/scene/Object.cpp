@@ -65,7 +65,8 @@ Object* handles::Resolve(std::uint32_t slot, std::uint32_t generation) {
 }
 
 void ThrowNullReference(const std::string& what) {
-    throw NullReferenceError("NullReferenceException: Object reference not set to an instance of an object (" + what + ")");
+    throw NullReferenceError("NullReferenceException: Object reference not set to an instance of an object (" + what +
+                             ")");
 }
 
 std::string TypeNameOf(const std::type_info& type) {

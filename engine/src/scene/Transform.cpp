@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Transform::MarkMoved() { ++version_; }
+void Transform::MarkMoved() {
+    ++version_;
+}
 
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
@@ -22,8 +24,12 @@ void Transform::SetLocalScale(const Vector3& scale) {
     localScale_ = scale;
     MarkMoved();
 }
-Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+Vector3 Transform::LocalEulerAngles() const {
+    return localRotation_.EulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(Quaternion::Euler(degrees));
+}
 
 Vector3 Transform::Position() const {
     if (parent_ == nullptr) return localPosition_;
@@ -42,7 +48,9 @@ Vector3 Transform::LossyScale() const {
     return scale;
 }
 
-Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
+Vector3 Transform::EulerAngles() const {
+    return Rotation().EulerAngles();
+}
 
 void Transform::SetPosition(const Vector3& position) {
     SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
@@ -52,23 +60,33 @@ void Transform::SetRotation(const Quaternion& rotation) {
     SetLocalRotation(parent_ == nullptr ? rotation : Quaternion::Inverse(parent_->Rotation()) * rotation);
 }
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Quaternion::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3::Forward(); }
-Vector3 Transform::Up() const { return Rotation() * Vector3::Up(); }
-Vector3 Transform::Right() const { return Rotation() * Vector3::Right(); }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3::Forward();
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3::Up();
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3::Right();
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ == nullptr ? local : parent_->LocalToWorldMatrix() * local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverse();
+}
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
     Vector3 point = localPoint;
@@ -88,7 +106,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return DivideSafe(Quaternion::Inverse(localRotation_) * (point - localPosition_), localScale_);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return Rotation() * localDirection;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
     return Quaternion::Inverse(Rotation()) * worldDirection;
@@ -96,7 +116,8 @@ Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) cons
 
 Vector3 Transform::TransformVector(const Vector3& localVector) const {
     Vector3 v = localVector;
-    for (const Transform* t = this; t != nullptr; t = t->parent_) v = t->localRotation_ * Vector3::Scale(t->localScale_, v);
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        v = t->localRotation_ * Vector3::Scale(t->localScale_, v);
     return v;
 }
 
@@ -105,7 +126,9 @@ Vector3 Transform::InverseTransformVector(const Vector3& worldVector) const {
     return DivideSafe(Quaternion::Inverse(localRotation_) * v, localScale_);
 }
 
-void Transform::Translate(const Vector3& worldOffset) { SetPosition(Position() + worldOffset); }
+void Transform::Translate(const Vector3& worldOffset) {
+    SetPosition(Position() + worldOffset);
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool selfSpace) {
     const Quaternion delta = Quaternion::Euler(eulerDegrees);

@@ -231,7 +231,7 @@ void World::FlushStarts() {
             const Component* cb = b.Get();
             if (ca == nullptr || cb == nullptr) return ca != nullptr && cb == nullptr;
             return ca->executionOrder_ != cb->executionOrder_ ? ca->executionOrder_ < cb->executionOrder_
-                                                               : ca->sequence_ < cb->sequence_;
+                                                              : ca->sequence_ < cb->sequence_;
         });
         for (const Ref<Component>& ref : batch) {
             Component* component = ref.Get();
@@ -244,9 +244,15 @@ void World::FlushStarts() {
     }
 }
 
-void World::RunFixedUpdate() { RunList(fixedUpdates_, "FixedUpdate", &Component::FixedUpdate); }
-void World::RunUpdate() { RunList(updates_, "Update", &Component::Update); }
-void World::RunLateUpdate() { RunList(lateUpdates_, "LateUpdate", &Component::LateUpdate); }
+void World::RunFixedUpdate() {
+    RunList(fixedUpdates_, "FixedUpdate", &Component::FixedUpdate);
+}
+void World::RunUpdate() {
+    RunList(updates_, "Update", &Component::Update);
+}
+void World::RunLateUpdate() {
+    RunList(lateUpdates_, "LateUpdate", &Component::LateUpdate);
+}
 
 void World::ReportNullReference(const Component& component, const char* callback, const NullReferenceError& error) {
     Log::Error(std::string(error.what()) + "\n  at " + component.TypeName() + "." + callback + " on '" +
@@ -463,7 +469,8 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     }
     const std::string_view rootName = nameOrPath.substr(0, slash);
     for (const Entry& entry : objects_) {
-        if (!IsFindable(entry) || entry.object->transform_.parent_ != nullptr || entry.object->Name() != rootName) continue;
+        if (!IsFindable(entry) || entry.object->transform_.parent_ != nullptr || entry.object->Name() != rootName)
+            continue;
         if (Transform* found = entry.object->transform_.Find(nameOrPath.substr(slash + 1)))
             if (found->Owner().ActiveInHierarchy()) return &found->Owner();
     }

@@ -20,12 +20,17 @@ Scheduler*& Installed() {
 constexpr double SMALLEST_STEP = 1e-9;  // one tick of the game clock
 }  // namespace
 
-Scheduler* Scheduler::Current() { return Installed(); }
-void Scheduler::Install(Scheduler* scheduler) { Installed() = scheduler; }
+Scheduler* Scheduler::Current() {
+    return Installed();
+}
+void Scheduler::Install(Scheduler* scheduler) {
+    Installed() = scheduler;
+}
 
 void detail::SuspendTask(std::uint64_t task, std::coroutine_handle<> frame, WaitKind kind, double seconds,
                          std::function<bool()> condition) {
-    if (Scheduler* scheduler = Scheduler::Current()) scheduler->Suspend(task, frame, kind, seconds, std::move(condition));
+    if (Scheduler* scheduler = Scheduler::Current())
+        scheduler->Suspend(task, frame, kind, seconds, std::move(condition));
 }
 
 Scheduler::Scheduler() = default;
@@ -70,7 +75,8 @@ void Scheduler::RunCalls() {
         if (!call.cancelled && call.due <= now) order.emplace_back(call.due, call.sequence);
     std::sort(order.begin(), order.end());
     for (const auto& [dueTime, sequence] : order) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [seq = sequence](const Call& c) { return c.sequence == seq; });
+        auto it =
+            std::find_if(calls_.begin(), calls_.end(), [seq = sequence](const Call& c) { return c.sequence == seq; });
         if (it == calls_.end() || it->cancelled) continue;
         Component* owner = it->owner.Get();
         if (owner == nullptr) {
@@ -159,9 +165,8 @@ bool Scheduler::IsRunning(CoroutineHandle handle) const {
 }
 
 int Scheduler::RunningCount(const Component& owner) const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [&](const auto& task) {
-        return task->ownerKey == &owner && !task->stopped;
-    }));
+    return static_cast<int>(std::count_if(
+        tasks_.begin(), tasks_.end(), [&](const auto& task) { return task->ownerKey == &owner && !task->stopped; }));
 }
 
 void Scheduler::Stop(CoroutineHandle handle) {
@@ -177,7 +182,9 @@ void Scheduler::StopAll(const Component& owner) {
         if (task->ownerKey == &owner && !task->stopped) Stop({task->id});
 }
 
-void Scheduler::OnDeactivated(const Component& owner) { StopAll(owner); }
+void Scheduler::OnDeactivated(const Component& owner) {
+    StopAll(owner);
+}
 
 void Scheduler::OnDestroyed(const Component& owner) {
     StopAll(owner);
@@ -220,16 +227,18 @@ void Scheduler::RemoveFinished() {
 void Scheduler::RunDelayed() {
     const int frame = Time::FrameCount();
     const double now = Time::GameTimeAsDouble();
-    ResumeWhere([&](const Task& task) {
-        switch (task.wait) {
-            case WaitKind::NextFrame:
-                return task.frame < frame;
-            case WaitKind::Seconds:
-                return task.frame < frame && task.due <= now;
-            default:
-                return false;
-        }
-    }, true);
+    ResumeWhere(
+        [&](const Task& task) {
+            switch (task.wait) {
+                case WaitKind::NextFrame:
+                    return task.frame < frame;
+                case WaitKind::Seconds:
+                    return task.frame < frame && task.due <= now;
+                default:
+                    return false;
+            }
+        },
+        true);
     RunCalls();
 }
 

@@ -11,7 +11,9 @@ std::int64_t FrameTimer::Ticks(double seconds) {
     return std::llround(seconds * 1e6) * 1000;
 }
 
-void FrameTimer::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+void FrameTimer::SetTimeScale(float scale) {
+    timeScale_ = std::max(0.0f, scale);
+}
 
 void FrameTimer::SetFixedDeltaTime(float seconds) {
     fixedDeltaTime_ = std::max(0.0001f, seconds);
@@ -46,7 +48,9 @@ bool FrameTimer::NextFixedStep() {
     return true;
 }
 
-double FrameTimer::GameTime() const { return Seconds(inFixedStep_ ? fixedTicks_ : gameTicks_); }
+double FrameTimer::GameTime() const {
+    return Seconds(inFixedStep_ ? fixedTicks_ : gameTicks_);
+}
 
 float FrameTimer::DeltaTime() const {
     return inFixedStep_ ? static_cast<float>(Seconds(currentStepTicks_)) : static_cast<float>(Seconds(deltaTicks_));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -13,6 +14,7 @@
 namespace engine {
 
 class GameObject;
+class Object;
 class World;
 
 // Data assets and object templates by resource path. A resource path names a file under
@@ -50,15 +52,48 @@ public:
     GameObject* LoadTemplate(std::string_view resourcePath);
     [[nodiscard]] World& TemplateWorld() { return *templates_; }
 
-    // Registers an asset made in code under a resource path (tests, generated content).
+    // Registers an asset made in code under a resource path (tests, generated content), with that
+    // path as its identity. An asset already at the path is replaced (handles to it read none).
     void Add(std::string resourcePath, std::unique_ptr<DataAsset> asset);
 
+    // --- for loaders: the lookups behind LoadAsset / LoadTemplate, which leave reporting a missing
+    // file, a wrong type or a template cycle to the caller (a file that refers to it reports the
+    // fault at the reference). Faults inside the looked-up file itself are still logged, once.
+    struct Lookup {
+        enum class Status {
+            Loaded,     // object is set
+            Invalid,    // not a resource path (empty, absolute, "..", "." or empty segments, '\\')
+            Missing,    // no such file
+            Broken,     // the file could not be loaded; already reported
+            WrongType,  // a data asset of another type; detail names it
+            WrongKind,  // a template where a data asset was wanted, or the other way round
+            Cycle,      // a template still being built; detail is the chain "A > B > A"
+        };
+        Status status = Status::Missing;
+        Object* object = nullptr;  // the DataAsset, or the template's root GameObject
+        std::string detail;
+    };
+    Lookup FindAsset(std::string_view resourcePath, const std::type_info& expected);
+    Lookup FindTemplate(std::string_view resourcePath);
+
+    // <root>/resources/<resourcePath>.json
+    [[nodiscard]] std::filesystem::path FileOf(std::string_view resourcePath) const;
+    [[nodiscard]] static bool IsValidResourcePath(std::string_view resourcePath);
+
 private:
+    // Reads <root>/resources/<path>.json as a data asset file: Loaded (cached), Broken (logged),
+    // WrongKind (a template file; nothing logged) or Missing.
+    Lookup LoadAssetFile(const std::string& resourcePath);
+    void ReportOnce(std::string key, std::string_view message);
+
     std::filesystem::path root_;
     std::unique_ptr<World> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, GameObject*, std::less<>> templateRoots_;
     std::map<std::string, bool, std::less<>> failed_;  // paths already reported as broken
+    std::set<std::string, std::less<>> templateFiles_;  // resource paths found to hold templates
+    std::vector<std::string> templatesBuilding_;        // templates being built, outermost first
+    std::set<std::string, std::less<>> reported_;       // lookups by game code already reported
 };
 
 }  // namespace engine

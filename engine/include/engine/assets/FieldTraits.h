@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -32,7 +34,10 @@ template <class T, class Enable = void>
 struct FieldTraits;
 
 namespace detail {
-void ReadNumber(const nlohmann::json& value, LoadContext& context, double& out, bool integral);
+// Reads a number into `out`; a value that is not a number, not whole where `integral`, or outside
+// [lowest, highest] is an Error and leaves `out` unchanged (so the cast that follows is defined).
+void ReadNumber(const nlohmann::json& value, LoadContext& context, double& out, bool integral, double lowest,
+                double highest);
 void ReadFloats(const nlohmann::json& value, LoadContext& context, float* out, int count, bool allowShorter);
 void ReadRecord(const TypeInfo* info, void* object, const nlohmann::json& value, LoadContext& context,
                 const char* typeName);
@@ -54,7 +59,9 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
         double number = static_cast<double>(out);
-        detail::ReadNumber(value, context, number, std::is_integral_v<T>);
+        detail::ReadNumber(value, context, number, std::is_integral_v<T>,
+                           static_cast<double>(std::numeric_limits<T>::lowest()),
+                           static_cast<double>(std::numeric_limits<T>::max()));
         out = static_cast<T>(number);
     }
 };
@@ -62,8 +69,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
-        double number = static_cast<double>(static_cast<std::underlying_type_t<T>>(out));
-        detail::ReadNumber(value, context, number, true);
+        using Underlying = std::underlying_type_t<T>;
+        double number = static_cast<double>(static_cast<Underlying>(out));
+        detail::ReadNumber(value, context, number, true, static_cast<double>(std::numeric_limits<Underlying>::lowest()),
+                           static_cast<double>(std::numeric_limits<Underlying>::max()));
         out = static_cast<T>(static_cast<std::underlying_type_t<T>>(number));
     }
 };
@@ -116,33 +125,38 @@ struct FieldTraits<std::vector<T>> {
             context.Error("expected an array");
             return;
         }
+        // Items are read in place and the vector is not resized afterwards: a reference inside an
+        // item is assigned once the whole file is built, to the address it was read at.
         out.clear();
-        out.reserve(value.size());
+        out.resize(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
             LoadPathScope scope(context, std::to_string(i));
-            T item{};
-            FieldTraits<T>::Read(item, value[i], context);
-            out.push_back(std::move(item));
+            if constexpr (std::is_same_v<T, bool>) {
+                bool item = false;  // vector<bool> has no addressable items (and no references)
+                FieldTraits<bool>::Read(item, value[i], context);
+                out[i] = item;
+            } else {
+                FieldTraits<T>::Read(out[i], value[i], context);
+            }
         }
     }
-    static constexpr bool HAS_REFERENCES = requires(T& item, const RefRemap& remap) { FieldTraits<T>::Remap(item, remap); };
-    static void Remap(std::vector<T>& items, const RefRemap& remap)
-        requires HAS_REFERENCES
-    {
+    static constexpr bool HAS_REFERENCES = requires(T & item, const RefRemap& remap) {
+        FieldTraits<T>::Remap(item, remap);
+    };
+    static void Remap(std::vector<T>& items, const RefRemap& remap) requires HAS_REFERENCES {
         for (T& item : items) FieldTraits<T>::Remap(item, remap);
     }
 };
 
 // References to scene objects, components, data assets and templates.
-void ReadReference(const nlohmann::json& value, LoadContext& context, const std::type_info& expected,
-                   bool isAsset, std::function<void(Object*)> assign);
+void ReadReference(const nlohmann::json& value, LoadContext& context, const std::type_info& expected, bool isAsset,
+                   std::function<void(Object*)> assign);
 
 template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(Ref<T>& out, const nlohmann::json& value, LoadContext& context) {
-        ReadReference(value, context, typeid(T), std::is_base_of_v<DataAsset, T>, [&out](Object* object) {
-            out.Reset(object == nullptr ? nullptr : dynamic_cast<T*>(object));
-        });
+        ReadReference(value, context, typeid(T), std::is_base_of_v<DataAsset, T>,
+                      [&out](Object* object) { out.Reset(object == nullptr ? nullptr : dynamic_cast<T*>(object)); });
     }
     static void Remap(Ref<T>& ref, const RefRemap& remap) {
         if constexpr (!std::is_base_of_v<DataAsset, T>) {
@@ -156,7 +170,8 @@ struct FieldTraits<Ref<T>> {
 
 // Records: plain structs registered with VEX_REGISTER as a Record (FloatReference and friends).
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_class_v<T> && std::is_same_v<typename T::IsReflectedRecord, std::true_type>>> {
+struct FieldTraits<
+    T, std::enable_if_t<std::is_class_v<T> && std::is_same_v<typename T::IsReflectedRecord, std::true_type>>> {
     static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
         detail::ReadRecord(TypeRegistry::Instance().Find(typeid(T)), &out, value, context, typeid(T).name());
     }

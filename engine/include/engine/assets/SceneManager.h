@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class AssetDatabase;
@@ -40,10 +42,15 @@ public:
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeName_; }
 
     // Builds the objects of a scene file into the live world without unloading anything; returns
-    // the new root objects (empty, after logging, when the file cannot be read).
+    // the new root objects (empty, after logging, when the file cannot be read). Their creation
+    // and activation callbacks have run when it returns.
     std::vector<GameObject*> Instantiate(const std::filesystem::path& sceneFile);
 
 private:
+    // Builds a parsed scene into the world as one batch (inside World::BeginBuild ... EndBuild
+    // unless a build is already open).
+    std::vector<GameObject*> Build(const nlohmann::json& document, const std::filesystem::path& file);
+
     AssetDatabase& assets_;
     World& world_;
     std::vector<std::string> buildList_;

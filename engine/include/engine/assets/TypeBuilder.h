@@ -20,22 +20,20 @@ public:
 
     // Fields and methods registered for base type B are inherited (B must be registered too).
     template <class B>
-        requires std::derived_from<T, B>
-    TypeBuilder& Base() {
+    requires std::derived_from<T, B> TypeBuilder& Base() {
         info_.baseType = typeid(B);
         return *this;
     }
 
     template <class C, class F>
-        requires std::derived_from<T, C>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    requires std::derived_from<T, C> TypeBuilder& Field(std::string name, F C::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = typeid(F).name();
         field.read = [member](void* object, const nlohmann::json& value, LoadContext& context) {
             FieldTraits<F>::Read(static_cast<T*>(object)->*member, value, context);
         };
-        if constexpr (requires(F& f, const RefRemap& remap) { FieldTraits<F>::Remap(f, remap); }) {
+        if constexpr (requires(F & f, const RefRemap& remap) { FieldTraits<F>::Remap(f, remap); }) {
             field.remapReferences = [member](void* object, const RefRemap& remap) {
                 FieldTraits<F>::Remap(static_cast<T*>(object)->*member, remap);
             };
@@ -45,16 +43,14 @@ public:
     }
 
     template <class C>
-        requires std::derived_from<T, C>
-    TypeBuilder& Method(std::string name, void (C::*method)()) {
+    requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
         info_.methods.push_back({std::move(name), ArgumentKind::None,
                                  [method](Object* object, const MethodArgument&) { (Cast(object)->*method)(); }});
         return *this;
     }
 
     template <class C, class A>
-        requires std::derived_from<T, C>
-    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+    requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         ArgumentKind kind;
         if constexpr (std::is_same_v<Arg, int>)
@@ -66,7 +62,8 @@ public:
         else if constexpr (std::is_same_v<Arg, bool>)
             kind = ArgumentKind::Bool;
         else
-            static_assert(sizeof(Arg) == 0, "methods called by name take no argument or one int, float, string or bool");
+            static_assert(sizeof(Arg) == 0,
+                          "methods called by name take no argument or one int, float, string or bool");
         info_.methods.push_back({std::move(name), kind, [method](Object* object, const MethodArgument& argument) {
                                      const Arg* value = std::get_if<Arg>(&argument);
                                      (Cast(object)->*method)(value != nullptr ? *value : Arg{});
@@ -121,8 +118,8 @@ bool RegisterType(std::string name, void (*reflect)(TypeBuilder<T>&)) {
 // Registers a type with the reflection registry. Use at namespace scope in the type's source file:
 //   VEX_REGISTER(GameEvent) { type.Field("eventListeners", &GameEvent::eventListeners); }
 // A class whose reflected members are private declares VEX_REFLECT_FRIEND(Type) in its body.
-#define VEX_REGISTER(Type)                                                                          \
-    void VexReflect_##Type(::engine::TypeBuilder<Type>& type);                                      \
+#define VEX_REGISTER(Type)                                                                                             \
+    void VexReflect_##Type(::engine::TypeBuilder<Type>& type);                                                         \
     [[maybe_unused]] static const bool vexRegistered_##Type = ::engine::RegisterType<Type>(#Type, &VexReflect_##Type); \
     void VexReflect_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <vector>
 #include <typeinfo>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 

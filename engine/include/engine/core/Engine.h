@@ -21,10 +21,12 @@ class World;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}               // after the time phase, before any callback
-    virtual void FixedStep(float /*stepSeconds*/) {}  // after all FixedUpdate calls of a step: simulate, deliver messages
-    virtual void Render() {}                   // after the destroy flush
-    virtual void EndFrame() {}                 // after end-of-frame sequences and scene loads
+    virtual void BeginFrame() {}  // after the time phase, before any callback
+    virtual void FixedStep(float /*stepSeconds*/) {
+    }                           // after all FixedUpdate calls of a step: simulate, deliver messages
+    virtual void Update() {}    // after all component Update calls of the frame
+    virtual void Render() {}    // after the destroy flush
+    virtual void EndFrame() {}  // after end-of-frame sequences and scene loads
 };
 
 struct EngineSettings {
@@ -49,7 +51,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    [[nodiscard]] static Engine& Current();      // asserts that an engine runs
+    [[nodiscard]] static Engine& Current();  // asserts that an engine runs
     [[nodiscard]] static Engine* TryCurrent();
 
     [[nodiscard]] World& GetWorld() { return *world_; }
@@ -69,6 +71,24 @@ public:
     // Subsystems are stepped in the order they were added; the engine does not own them.
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
+    // The engine's own instance of subsystem type T, created (and added) on first use. Owned
+    // subsystems outlive the live world, so components may still reach them while being torn down.
+    template <class T>
+    T& GetOrCreateSubsystem() {
+        for (const auto& owned : ownedSubsystems_)
+            if (auto* typed = dynamic_cast<T*>(owned.get())) return *typed;
+        auto created = std::make_unique<T>();
+        T& result = *created;
+        ownedSubsystems_.push_back(std::move(created));
+        AddSubsystem(result);
+        return result;
+    }
+    template <class T>
+    [[nodiscard]] T* FindSubsystem() const {
+        for (const auto& owned : ownedSubsystems_)
+            if (auto* typed = dynamic_cast<T*>(owned.get())) return typed;
+        return nullptr;
+    }
 
     void RequestQuit() { quitRequested_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
@@ -86,6 +106,7 @@ private:
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Subsystem*> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
     bool quitRequested_ = false;
 };
 

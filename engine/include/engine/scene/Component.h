@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Collider;
+class Collision;
 class GameObject;
 class Transform;
 
@@ -46,6 +48,18 @@ public:
     virtual void LateUpdate() {}   // every frame, after all Update calls
     virtual void OnDisable() {}    // when it stops being enabled and active in the hierarchy
     virtual void OnDestroy() {}    // once, at the destroy flush, if it was ever awoken
+    // Physics messages, delivered after each physics step to components whose object is active in
+    // the hierarchy (even when the component itself is disabled). `other` and `collision` are
+    // valid for the duration of the call.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // A joint on this object broke under `breakForce` (newtons); the joint is removed afterwards.
+    virtual void OnJointBreak(float /*breakForce*/) {}
+
     // Engine hook, at the moment destruction is requested (before the flush): subsystems take the
     // component out of their worlds here so that it generates no further contacts.
     virtual void OnDestroyRequested() {}
@@ -72,8 +86,8 @@ public:
     void Invoke(std::string_view method, float delaySeconds);
     // First call after `delaySeconds`, then every `repeatSeconds`; never while time scale is 0.
     void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
-    void CancelInvoke();                          // all of this component's scheduled calls
-    void CancelInvoke(std::string_view method);   // every pending call of that name
+    void CancelInvoke();                         // all of this component's scheduled calls
+    void CancelInvoke(std::string_view method);  // every pending call of that name
     [[nodiscard]] bool IsInvoking() const;
     [[nodiscard]] bool IsInvoking(std::string_view method) const;
 

@@ -74,19 +74,18 @@ public:
     Component& AttachComponent(std::unique_ptr<Component> component);
 
     // First component of type T (or derived) on this object, in component order; nullptr if none.
+    // Components whose destruction is requested are still found until the destroy flush.
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !match->IsDestroyRequested())
-                return match;
+            if (auto* match = dynamic_cast<T*>(component.get())) return match;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !match->IsDestroyRequested())
-                result.push_back(match);
+            if (auto* match = dynamic_cast<T*>(component.get())) result.push_back(match);
         return result;
     }
     // Depth-first, this object first, children in child order. Inactive objects are skipped

@@ -21,8 +21,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) { Reset(object); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
     void Reset(T* object = nullptr) {
         if (object == nullptr) {

@@ -65,7 +65,8 @@ public:
     void RunLateUpdate();
     void AdvanceTimedDestroys(double gameTime);  // turns due delayed destroys into requests
 
-    // --- finding: objects active in the hierarchy, in creation order
+    // --- finding: objects active in the hierarchy, in creation order (objects whose destruction
+    // is requested are still found until the destroy flush)
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
     [[nodiscard]] std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
@@ -111,9 +112,7 @@ private:
         std::uint64_t sequence;
         std::unique_ptr<GameObject> object;  // nullptr once destroyed; compacted later
     };
-    static bool IsFindable(const Entry& entry) {
-        return entry.object != nullptr && entry.object->ActiveInHierarchy() && !entry.object->IsDestroyRequested();
-    }
+    static bool IsFindable(const Entry& entry) { return entry.object != nullptr && entry.object->ActiveInHierarchy(); }
     struct ListEntry {
         int order;
         std::uint64_t sequence;
@@ -139,13 +138,13 @@ private:
     void DestroyComponentNow(Component& component);
     void Compact();
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
-    GameObject& CopyHierarchy(const GameObject& original, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map,
-                              std::vector<Component*>& copies);
+    GameObject& CopyHierarchy(const GameObject& original, Transform* parent,
+                              std::vector<std::pair<const Object*, Object*>>& map, std::vector<Component*>& copies);
 
     bool live_;
     bool building_ = false;
     std::uint64_t nextSequence_ = 1;
-    std::vector<Entry> objects_;  // creation order
+    std::vector<Entry> objects_;              // creation order
     std::vector<ListEntry> pendingListAdds_;  // components created while a phase list runs
     std::size_t liveCount_ = 0;
     std::vector<ListEntry> fixedUpdates_;

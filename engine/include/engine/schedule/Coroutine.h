@@ -20,11 +20,11 @@ struct CoroutineHandle {
 // What a suspended sequence waits for. The scheduler resumes it at the matching point of the frame.
 enum class WaitKind {
     None,
-    NextFrame,    // after every Update of the next frame
-    Seconds,      // first later frame whose game time reaches the due time (scaled time)
-    Condition,    // first later frame in which the predicate holds, checked after Update
-    FixedStep,    // end of the next physics step, after its contact messages
-    EndOfFrame,   // end of this frame, after rendering
+    NextFrame,   // after every Update of the next frame
+    Seconds,     // first later frame whose game time reaches the due time (scaled time)
+    Condition,   // first later frame in which the predicate holds, checked after Update
+    FixedStep,   // end of the next physics step, after its contact messages
+    EndOfFrame,  // end of this frame, after rendering
 };
 
 // The return type of a timed sequence: a member function written as a C++20 coroutine that
@@ -47,8 +47,8 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        std::uint64_t task = 0;                // the running sequence this frame belongs to
-        std::coroutine_handle<> parent;        // the sequence awaiting this one, if nested
+        std::uint64_t task = 0;          // the running sequence this frame belongs to
+        std::coroutine_handle<> parent;  // the sequence awaiting this one, if nested
         std::exception_ptr exception;
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -52,9 +52,9 @@ public:
     void OnDestroyed(const Component& owner);    // stops everything of that component
 
     // --- frame phases
-    void RunDelayed();      // after Update: next-frame, seconds and condition waits, then scheduled calls
-    void RunFixedStepEnd(); // after each physics step's messages
-    void RunEndOfFrame();   // after rendering
+    void RunDelayed();       // after Update: next-frame, seconds and condition waits, then scheduled calls
+    void RunFixedStepEnd();  // after each physics step's messages
+    void RunEndOfFrame();    // after rendering
 
     // Called by the wait objects.
     void Suspend(std::uint64_t task, std::coroutine_handle<> frame, WaitKind kind, double seconds,

@@ -1,0 +1,175 @@
+#include "engine/assets/FileLoadContext.h"
+
+#include <fstream>
+#include <iterator>
+#include <typeindex>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/debug/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+namespace {
+
+// A registered type's base chain is walked at most this far: a registration mistake that makes
+// a type its own base must not hang the loader.
+constexpr int MAX_BASE_CHAIN = 32;
+
+void AppendEscaped(std::string& out, std::string_view segment) {
+    for (char c : segment) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+FileLoadContext::FileLoadContext(AssetDatabase& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
+
+void FileLoadContext::Error(std::string_view message) { ErrorAt(Pointer(), message); }
+
+void FileLoadContext::ErrorAt(std::string_view pointer, std::string_view message) {
+    ++errorCount_;
+    std::string line = file_;
+    line += ": ";
+    if (!pointer.empty()) {
+        line += pointer;
+        line += ": ";
+    }
+    line += message;
+    Log::Error("ASSETS", line);
+}
+
+void FileLoadContext::PushPath(std::string_view segment) { path_.emplace_back(segment); }
+
+void FileLoadContext::PopPath() {
+    if (!path_.empty()) path_.pop_back();
+}
+
+std::string FileLoadContext::Pointer() const {
+    std::string pointer;
+    for (const std::string& segment : path_) {
+        pointer += '/';
+        AppendEscaped(pointer, segment);
+    }
+    return pointer;
+}
+
+void FileLoadContext::ResolveReference(std::string, const std::type_info&, std::function<void(Object*)> assign) {
+    Error("a data asset file cannot refer to scene objects (\"$ref\")");
+    assign(nullptr);
+}
+
+Object* FileLoadContext::LoadAsset(std::string_view resourcePath, const std::type_info& expected) {
+    using Status = AssetDatabase::Lookup::Status;
+    const bool wantsTemplate = expected == typeid(GameObject);
+    const AssetDatabase::Lookup lookup =
+        wantsTemplate ? assets_.FindTemplate(resourcePath) : assets_.FindAsset(resourcePath, expected);
+    switch (lookup.status) {
+        case Status::Loaded:
+            return lookup.object;
+        case Status::Invalid:
+            Error("invalid resource path " + Quoted(resourcePath));
+            break;
+        case Status::Missing:
+            Error((wantsTemplate ? "unknown template " : "unknown asset ") + Quoted(resourcePath));
+            break;
+        case Status::Broken:
+            break;  // its own file has been reported
+        case Status::WrongType:
+            Error("asset " + Quoted(resourcePath) + " is a " + lookup.detail + ", not a " + TypeLabel(expected));
+            break;
+        case Status::WrongKind:
+            Error(wantsTemplate ? Quoted(resourcePath) + " is a data asset, not a template"
+                                : Quoted(resourcePath) + " is a template, not a data asset");
+            break;
+        case Status::Cycle:
+            Error("template cycle: " + lookup.detail);
+            break;
+    }
+    return nullptr;
+}
+
+bool FileLoadContext::ReadField(const TypeInfo& info, void* object, Object* asObject, std::string_view name,
+                                const nlohmann::json& value, LoadContext& context) {
+    // Most derived level first, so that a field redeclared by a derived type wins.
+    const TypeInfo* level = &info;
+    for (int depth = 0; level != nullptr && depth < MAX_BASE_CHAIN; ++depth, level = level->Base()) {
+        for (const FieldInfo& field : level->fields) {
+            if (field.name != name || !field.read) continue;
+            void* target = object;
+            if (asObject != nullptr && level->fromObject) target = level->fromObject(asObject);
+            if (target == nullptr) break;  // the registration does not match the object; treat as unknown
+            LoadPathScope scope(context, name);
+            field.read(target, value, context);
+            return true;
+        }
+    }
+    LoadPathScope scope(context, name);
+    context.Error("unknown field " + Quoted(name) + " on " + info.name);
+    return false;
+}
+
+void FileLoadContext::ReadFields(const TypeInfo& info, void* object, Object* asObject, const nlohmann::json& fields,
+                                 LoadContext& context) {
+    if (!fields.is_object()) {
+        context.Error("expected an object of field values");
+        return;
+    }
+    for (auto item = fields.begin(); item != fields.end(); ++item)
+        ReadField(info, object, asObject, item.key(), item.value(), context);
+}
+
+bool FileLoadContext::IsOfType(const Object& object, const std::type_info& expected) {
+    if (typeid(object) == expected || expected == typeid(Object)) return true;
+    Object* mutableObject = const_cast<Object*>(&object);
+    if (expected == typeid(GameObject)) return dynamic_cast<GameObject*>(mutableObject) != nullptr;
+    if (expected == typeid(Component)) return dynamic_cast<Component*>(mutableObject) != nullptr;
+    if (expected == typeid(DataAsset)) return dynamic_cast<DataAsset*>(mutableObject) != nullptr;
+    const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(expected));
+    return info != nullptr && info->fromObject && info->fromObject(mutableObject) != nullptr;
+}
+
+std::string FileLoadContext::TypeLabel(const std::type_info& type) {
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(type))) return info->name;
+    return TypeNameOf(type);
+}
+
+std::optional<nlohmann::json> FileLoadContext::ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        Log::Error("ASSETS", file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    return ParseJson(text, file.string());
+}
+
+std::optional<nlohmann::json> FileLoadContext::ParseJson(std::string_view text, std::string_view file) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the id.
+        std::string what = error.what();
+        if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != std::string::npos)
+            what.erase(0, close + 2);
+        Log::Error("ASSETS", std::string(file) + ": not valid JSON: " + what);
+    } catch (const std::exception& error) {
+        Log::Error("ASSETS", std::string(file) + ": cannot be parsed: " + error.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine
