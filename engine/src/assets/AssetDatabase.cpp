@@ -20,7 +20,9 @@ namespace {
 // Longer resource paths are certainly not authored ones; the cap keeps file names sane.
 constexpr std::size_t MAX_RESOURCE_PATH = 512;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string LastSegment(std::string_view resourcePath) {
     const std::size_t slash = resourcePath.rfind('/');
@@ -98,7 +100,8 @@ AssetDatabase::Lookup AssetDatabase::LoadAssetFile(const std::string& resourcePa
         return Lookup{Status::Broken};
     };
     const auto typeName = document->is_object() ? document->find("type") : document->end();
-    if (typeName == document->end()) return broken("expected a data asset: {\"type\": \"TypeName\", \"fields\": {...}}");
+    if (typeName == document->end())
+        return broken("expected a data asset: {\"type\": \"TypeName\", \"fields\": {...}}");
     for (auto item = document->begin(); item != document->end(); ++item) {
         if (item.key() == "type" || item.key() == "fields") continue;
         LoadPathScope scope(context, item.key());
@@ -112,7 +115,8 @@ AssetDatabase::Lookup AssetDatabase::LoadAssetFile(const std::string& resourcePa
         info = TypeRegistry::Instance().Find(name);
         if (info == nullptr || info->kind != TypeKind::DataAsset || !info->fromObject)
             return broken("unknown data asset type " + Quoted(name));
-        if (!info->createAsset) return broken("data asset type " + Quoted(name) + " cannot be created (it is abstract)");
+        if (!info->createAsset)
+            return broken("data asset type " + Quoted(name) + " cannot be created (it is abstract)");
     }
 
     try {
@@ -178,7 +182,8 @@ std::vector<DataAsset*> AssetDatabase::LoadAllIn(std::string_view folder, const 
     std::vector<std::string> paths;
     for (fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
+        std::error_code entryError;  // a dangling link is skipped, not the end of the scan
+        if (!it->is_regular_file(entryError) || it->path().extension() != ".json") continue;
         std::string resourcePath = it->path().lexically_relative(resources).replace_extension().generic_string();
         if (IsValidResourcePath(resourcePath)) paths.push_back(std::move(resourcePath));
     }

@@ -31,13 +31,17 @@ void AppendEscaped(std::string& out, std::string_view segment) {
     }
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
 FileLoadContext::FileLoadContext(AssetDatabase& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
 
-void FileLoadContext::Error(std::string_view message) { ErrorAt(Pointer(), message); }
+void FileLoadContext::Error(std::string_view message) {
+    ErrorAt(Pointer(), message);
+}
 
 void FileLoadContext::ErrorAt(std::string_view pointer, std::string_view message) {
     ++errorCount_;
@@ -51,7 +55,9 @@ void FileLoadContext::ErrorAt(std::string_view pointer, std::string_view message
     Log::Error("ASSETS", line);
 }
 
-void FileLoadContext::PushPath(std::string_view segment) { path_.emplace_back(segment); }
+void FileLoadContext::PushPath(std::string_view segment) {
+    path_.emplace_back(segment);
+}
 
 void FileLoadContext::PopPath() {
     if (!path_.empty()) path_.pop_back();
@@ -147,6 +153,11 @@ std::string FileLoadContext::TypeLabel(const std::type_info& type) {
 }
 
 std::optional<nlohmann::json> FileLoadContext::ReadJsonFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) {
+        Log::Error("ASSETS", file.string() + ": not found");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     std::string text;
     if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

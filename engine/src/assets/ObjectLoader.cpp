@@ -1,5 +1,6 @@
 #include "engine/assets/ObjectLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <initializer_list>
@@ -19,7 +20,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 void ReportUnknownKeys(const Json& node, std::initializer_list<std::string_view> known, LoadContext& context) {
     for (auto item = node.begin(); item != node.end(); ++item) {
@@ -102,6 +105,19 @@ GameObject* Descend(GameObject& from, std::string_view path) {
     return current;
 }
 
+// Levels of the hierarchy under and including `root` (1 for a leaf); iterative, whatever the depth.
+int HeightOf(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [object, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : object->GetTransform().Children()) stack.emplace_back(&child->Owner(), level + 1);
+    }
+    return height;
+}
+
 }  // namespace
 
 ObjectLoader::ObjectLoader(AssetDatabase& assets, World& world, std::string file)
@@ -157,8 +173,7 @@ void ObjectLoader::BuildRoots(const std::function<void()>& build) {
 
 GameObject* ObjectLoader::BuildNode(const nlohmann::json& node, Transform* parent, int depth) {
     if (depth > MAX_OBJECT_DEPTH) {
-        if (!depthReported_) Error("objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
-        depthReported_ = true;
+        ReportTooDeep();
         return nullptr;
     }
     if (!node.is_object()) {
@@ -166,6 +181,12 @@ GameObject* ObjectLoader::BuildNode(const nlohmann::json& node, Transform* paren
         return nullptr;
     }
     return node.contains("template") ? BuildInstance(node, parent, depth) : BuildObject(node, parent, depth);
+}
+
+void ObjectLoader::ReportTooDeep() {
+    // Once per file: one runaway branch would otherwise report every sibling it has.
+    if (!depthReported_) Error("objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+    depthReported_ = true;
 }
 
 GameObject* ObjectLoader::BuildObject(const nlohmann::json& node, Transform* parent, int depth) {
@@ -196,7 +217,6 @@ GameObject* ObjectLoader::BuildObject(const nlohmann::json& node, Transform* par
 }
 
 GameObject* ObjectLoader::BuildInstance(const nlohmann::json& node, Transform* parent, int depth) {
-    (void)depth;  // an instance's own objects were counted when its template was built
     ReportUnknownKeys(node, {"template", "name", "active", "position", "rotation", "scale", "overrides"}, *this);
     const std::string* templatePath = StringAt(node, "template", *this);
     if (templatePath == nullptr) return nullptr;
@@ -222,6 +242,10 @@ GameObject* ObjectLoader::BuildInstance(const nlohmann::json& node, Transform* p
                 Error("unknown template " + Quoted(*templatePath));
                 break;
         }
+        return nullptr;
+    }
+    if (depth - 1 + HeightOf(*templateRoot) > MAX_OBJECT_DEPTH) {
+        ReportTooDeep();
         return nullptr;
     }
 
@@ -303,8 +327,7 @@ void ObjectLoader::AddComponents(const nlohmann::json& components, GameObject& o
     }
 }
 
-void ObjectLoader::ApplyOverride(const nlohmann::json& entry, GameObject& instanceRoot,
-                                 std::string_view templatePath) {
+void ObjectLoader::ApplyOverride(const nlohmann::json& entry, GameObject& instanceRoot, std::string_view templatePath) {
     if (!entry.is_object()) {
         Error("expected an object");
         return;
@@ -446,11 +469,10 @@ Object* ObjectLoader::FindTarget(const PendingReference& reference) {
     }
     if (!IsOfType(*target, *reference.expected)) {
         const std::string wanted = TypeLabel(*reference.expected);
-        ErrorAt(reference.pointer, typeName.empty()
-                                       ? Quoted(objectPath) + " is an object; the field needs a " + wanted +
-                                             " (name it with \"component\")"
-                                       : "component " + std::string(typeName) + " of " + Quoted(objectPath) +
-                                             " is not a " + wanted);
+        ErrorAt(reference.pointer, typeName.empty() ? Quoted(objectPath) + " is an object; the field needs a " +
+                                                          wanted + " (name it with \"component\")"
+                                                    : "component " + std::string(typeName) + " of " +
+                                                          Quoted(objectPath) + " is not a " + wanted);
         return nullptr;
     }
     return target;

@@ -44,14 +44,17 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
 }
 
 Engine::~Engine() {
-    // Scene objects first (their handles into assets stay valid while they go), then templates.
+    // Running sequences first, while the components whose member functions they are still exist
+    // (a sequence's locals may restore its component's state when they go). With the scheduler
+    // uninstalled, whatever those locals ask of it is a no-op.
+    Scheduler::Install(nullptr);
+    scheduler_.reset();
+    // Scene objects next (their handles into assets stay valid while they go), then templates.
     world_.reset();
     subsystems_.clear();
     ownedSubsystems_.clear();
     scenes_.reset();
     assets_.reset();
-    scheduler_.reset();
-    Scheduler::Install(nullptr);
     Time::Install(nullptr);
     Running() = nullptr;
 }
@@ -82,7 +85,9 @@ void Engine::RunFrame() {
 
 void Engine::RunFrameWithDelta(double realDeltaSeconds) {
     firstFrame_ = false;
-    RunPhases(static_cast<std::int64_t>(realDeltaSeconds * FrameTimer::NANOS_PER_SECOND + 0.5));
+    // Snapped like the virtual clock's frame time and the step setting, so that 1/60 s frames
+    // meet a 1/60 s step exactly here too.
+    RunPhases(FrameTimer::Ticks(realDeltaSeconds));
 }
 
 void Engine::RunFrames(int count) {

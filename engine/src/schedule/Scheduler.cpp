@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
@@ -17,7 +18,21 @@ Scheduler*& Installed() {
     static Scheduler* scheduler = nullptr;
     return scheduler;
 }
-constexpr double SMALLEST_STEP = 1e-9;  // one tick of the game clock
+constexpr std::int64_t SMALLEST_STEP = 1;  // one tick (ns) of the game clock
+
+// The game clock's readings back on its integer grid (exact: the clock counts whole nanoseconds).
+std::int64_t NowTicks() {
+    return std::llround(Time::GameTimeAsDouble() * FrameTimer::NANOS_PER_SECOND);
+}
+std::int64_t FrameStartTicks() {
+    return std::llround(Time::Timer().FrameStartGameTime() * FrameTimer::NANOS_PER_SECOND);
+}
+// A delay in seconds as ticks: negative (and NaN) counts as 0, and anything past a billion seconds
+// as a billion, so that due times cannot overflow.
+std::int64_t DelayTicks(double seconds) {
+    constexpr double LONGEST = 1e9;
+    return FrameTimer::Ticks(std::min(std::max(0.0, seconds), LONGEST));
+}
 }  // namespace
 
 Scheduler* Scheduler::Current() {
@@ -49,8 +64,8 @@ void Scheduler::Invoke(Component& owner, std::string_view method, float delaySec
     call.owner = &owner;
     call.ownerKey = &owner;
     call.method = std::string(method);
-    call.due = Time::GameTimeAsDouble() + std::max(0.0f, delaySeconds);
-    call.interval = std::max(SMALLEST_STEP, static_cast<double>(repeatSeconds));
+    call.due = NowTicks() + DelayTicks(delaySeconds);
+    call.interval = std::max(SMALLEST_STEP, DelayTicks(repeatSeconds));
     call.repeating = repeating;
     call.sequence = nextCall_++;
     calls_.push_back(std::move(call));
@@ -68,9 +83,9 @@ bool Scheduler::IsInvoking(const Component& owner, std::optional<std::string_vie
 }
 
 void Scheduler::RunCalls() {
-    const double now = Time::GameTimeAsDouble();
+    const std::int64_t now = NowTicks();
     // Fire by due time, then request order; calls requested while firing wait for the next frame.
-    std::vector<std::pair<double, std::uint64_t>> order;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> order;
     for (const Call& call : calls_)
         if (!call.cancelled && call.due <= now) order.emplace_back(call.due, call.sequence);
     std::sort(order.begin(), order.end());
@@ -85,7 +100,8 @@ void Scheduler::RunCalls() {
         }
         const std::string method = it->method;
         if (it->repeating) {
-            while (it->due <= now) it->due += it->interval;
+            // On to the first period after now: missed periods are skipped, the grid is kept.
+            it->due += ((now - it->due) / it->interval + 1) * it->interval;
         } else {
             it->cancelled = true;
         }
@@ -113,7 +129,8 @@ CoroutineHandle Scheduler::Start(Component& owner, Coroutine coroutine) {
     tasks_.push_back(std::move(task));
     const CoroutineHandle handle{started.id};
     ResumeTask(started);
-    return handle;
+    // A body that ended without waiting leaves nothing to stop or query.
+    return started.stopped ? CoroutineHandle{} : handle;
 }
 
 Scheduler::Task* Scheduler::FindTask(std::uint64_t id) {
@@ -129,7 +146,7 @@ void Scheduler::Suspend(std::uint64_t id, std::coroutine_handle<> frame, WaitKin
     task->resumePoint = frame;
     task->wait = kind;
     task->frame = Time::FrameCount();
-    task->due = Time::Timer().FrameStartGameTime() + seconds;
+    task->due = FrameStartTicks() + DelayTicks(seconds);
     task->condition = std::move(condition);
     if (id == resuming_) suspended_ = true;
 }
@@ -140,7 +157,9 @@ void Scheduler::ResumeTask(Task& task) {
     suspended_ = false;
     task.wait = WaitKind::None;
     std::coroutine_handle<> point = std::exchange(task.resumePoint, {});
+    task.running = true;
     if (point) point.resume();
+    task.running = false;
     resuming_ = previous;
 
     // `task` is still valid: tasks are only erased between resumes.
@@ -173,8 +192,9 @@ void Scheduler::Stop(CoroutineHandle handle) {
     Task* task = FindTask(handle.id);
     if (task == nullptr) return;
     task->stopped = true;
-    // A sequence that stops itself is torn down once its resume returns.
-    if (task->id != resuming_) task->root = Coroutine{};
+    // A sequence that stops itself, or one whose body is further down the call stack (it started
+    // the sequence that stops it), is torn down once its resume returns.
+    if (!task->running) task->root = Coroutine{};
 }
 
 void Scheduler::StopAll(const Component& owner) {
@@ -226,7 +246,7 @@ void Scheduler::RemoveFinished() {
 
 void Scheduler::RunDelayed() {
     const int frame = Time::FrameCount();
-    const double now = Time::GameTimeAsDouble();
+    const std::int64_t now = NowTicks();
     ResumeWhere(
         [&](const Task& task) {
             switch (task.wait) {

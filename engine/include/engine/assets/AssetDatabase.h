@@ -90,7 +90,7 @@ private:
     std::unique_ptr<World> templates_;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets_;
     std::map<std::string, GameObject*, std::less<>> templateRoots_;
-    std::map<std::string, bool, std::less<>> failed_;  // paths already reported as broken
+    std::map<std::string, bool, std::less<>> failed_;   // paths already reported as broken
     std::set<std::string, std::less<>> templateFiles_;  // resource paths found to hold templates
     std::vector<std::string> templatesBuilding_;        // templates being built, outermost first
     std::set<std::string, std::less<>> reported_;       // lookups by game code already reported

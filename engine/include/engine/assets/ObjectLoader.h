@@ -62,6 +62,7 @@ private:
     GameObject* BuildNode(const nlohmann::json& node, Transform* parent, int depth);
     GameObject* BuildObject(const nlohmann::json& node, Transform* parent, int depth);
     GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, int depth);
+    void ReportTooDeep();
     void ApplyPlacement(const nlohmann::json& node, GameObject& object);
     void AddComponents(const nlohmann::json& components, GameObject& object);
     void ApplyOverride(const nlohmann::json& entry, GameObject& instanceRoot, std::string_view templatePath);

@@ -23,6 +23,9 @@ class Component;
 // from Update fires in that frame). A repeating call then moves on by whole intervals past the
 // current time, so it fires at most once per frame and skips missed periods; an interval of 0 or
 // less counts as the smallest time step. They survive disabling and deactivation, not destruction.
+// Delays, intervals and wait lengths are snapped to whole microseconds, like the clock's own
+// settings, and due times are kept on the clock's integer grid: a call or wait due at 0.3 s ends
+// on a frame whose game time is exactly 0.3 s, whatever the float rounding of 0.1 + 0.2.
 //
 // Sequences are resumed in this order within the delayed-call phase: sequences first (in start
 // order), then scheduled calls (by due time, then request order).
@@ -39,8 +42,8 @@ public:
     [[nodiscard]] bool IsInvoking(const Component& owner, std::optional<std::string_view> method) const;
 
     // --- timed sequences
-    // Runs the body at once up to its first wait. Returns none (and logs) when the owner's object
-    // is inactive, or when the body finished without waiting.
+    // Runs the body at once up to its first wait. Returns none when the owner's object is inactive
+    // (logged as a warning; the body does not run), or when the body finished without waiting.
     CoroutineHandle Start(Component& owner, Coroutine coroutine);
     void Stop(CoroutineHandle handle);
     void StopAll(const Component& owner);
@@ -71,17 +74,18 @@ private:
         Coroutine root;
         std::coroutine_handle<> resumePoint;
         WaitKind wait = WaitKind::None;
-        double due = 0;
-        int frame = 0;  // frame count when it suspended
+        std::int64_t due = 0;  // game-clock ticks (ns) a seconds wait ends at
+        int frame = 0;         // frame count when it suspended
         std::function<bool()> condition;
         bool stopped = false;  // ended: finished, stopped, or failed
+        bool running = false;  // its body is on the call stack: its frame must not be freed yet
     };
     struct Call {
         Ref<Component> owner;
         const Component* ownerKey = nullptr;
         std::string method;
-        double due = 0;
-        double interval = 0;
+        std::int64_t due = 0;       // game-clock ticks (ns)
+        std::int64_t interval = 1;  // ticks, at least one
         bool repeating = false;
         std::uint64_t sequence = 0;
         bool cancelled = false;

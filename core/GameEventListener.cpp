@@ -1,0 +1,25 @@
+#include "core/GameEventListener.h"
+
+#include "engine/assets/TypeBuilder.h"
+
+namespace vexmoor {
+
+void GameEventListener::OnEnable() {
+    Event->RegisterListener(*this);
+}
+
+void GameEventListener::OnDisable() {
+    Event->UnregisterListener(*this);
+}
+
+void GameEventListener::OnEventRaised() {
+    Response.Invoke();
+}
+
+VEX_REGISTER(GameEventListener) {
+    type.Field("Event", &GameEventListener::Event);
+    type.Field("Response", &GameEventListener::Response);
+    type.Method("OnEventRaised", &GameEventListener::OnEventRaised);
+}
+
+}  // namespace vexmoor

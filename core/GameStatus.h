@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexmoor {
+
+// The state of a level run, owned by the run manager. The numbers are compared and stored, so
+// they never change.
+enum class GameStatus : std::int32_t {
+    GameNotStarted = 0,  // the run manager exists but has not begun its first spawn
+    GameSpawning = 1,    // the level and the player are being (re)built; the camera plays its intro
+    CameraAnimated = 2,  // the camera intro has reached the rider; waiting for the start
+    GameRunning = 3,     // the player is in control; timers, damage and steering are live
+    GameLost = 4,        // the rider has died; the run is over until the next spawn
+    LevelFinished = 5,   // the finish line has been reached; the result has been recorded
+};
+
+}  // namespace vexmoor

@@ -1,0 +1,259 @@
+#include "progress/SaveSystem.h"
+
+#include <fcntl.h>   // open
+#include <unistd.h>  // read, write, fsync, close, link
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>  // std::rename
+#include <ctime>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "engine/debug/Log.h"
+#include "engine/platform/DataFolders.h"
+#include "progress/GameData.h"
+#include "progress/SaveCodec.h"
+
+namespace vexmoor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TAG = "SAVE";
+// The record is a few kilobytes; a file this large is not one we wrote whole.
+constexpr std::size_t MAX_SAVE_BYTES = std::size_t{16} << 20;
+
+struct SaveState {
+    // The save file known to hold a good record (read or written whole by this process): only
+    // such a file may become the backup.
+    fs::path knownGood;
+    bool writeFailureReported = false;
+};
+
+SaveState& State() {
+    static SaveState state;
+    return state;
+}
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    [[nodiscard]] int Get() const { return fd_; }
+    // Closes now, reporting the error a deferred write may only show here.
+    [[nodiscard]] bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        fault = "cannot be opened: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[1 << 14];
+    while (true) {
+        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            fault = "cannot be read: " + ErrnoText(errno);
+            return std::nullopt;
+        }
+        if (count == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > MAX_SAVE_BYTES) {
+            fault = "larger than " + std::to_string(MAX_SAVE_BYTES >> 20) + " MiB";
+            return std::nullopt;
+        }
+    }
+}
+
+// Creates or truncates `file`, writes `bytes` and flushes them to the disk.
+bool WriteDurably(const fs::path& file, std::string_view bytes, std::string& fault) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) {
+        fault = "cannot create " + file.filename().string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            fault = "cannot write " + file.filename().string() + ": " + ErrnoText(errno);
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (::fsync(fd.Get()) != 0 || !fd.Close()) {
+        fault = "cannot flush " + file.filename().string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// Makes the renames in `folder` lasting. Some file systems cannot sync a folder; the files
+// themselves are on disk already, so that is not worth more than a note.
+void SyncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
+        engine::Log::WarningOnce("save-folder-sync", TAG, "cannot sync " + folder.string() + ": " + ErrnoText(errno));
+}
+
+bool RenameOver(const fs::path& from, const fs::path& to, std::string& fault) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    fault = "cannot rename " + from.filename().string() + " to " + to.filename().string() + ": " + ErrnoText(errno);
+    return false;
+}
+
+// Makes the good save file the backup, in one rename: a second name for the same file where hard
+// links work, a flushed copy where they do not.
+bool RotateBackup(const fs::path& file, const fs::path& backup, std::string& fault) {
+    const fs::path pending = backup.string() + ".tmp";
+    ::unlink(pending.c_str());
+    if (::link(file.c_str(), pending.c_str()) != 0) {
+        std::optional<std::string> bytes = ReadWhole(file, fault);
+        if (!bytes || !WriteDurably(pending, *bytes, fault)) return false;
+    }
+    return RenameOver(pending, backup, fault);
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Moves the damaged file aside under a name no other file has; the new name, or none on failure.
+std::optional<fs::path> KeepDamaged(const fs::path& file, std::string& fault) {
+    const std::string base = file.string() + ".damaged-" + UtcStamp();
+    fs::path kept = base;
+    std::error_code ignored;
+    for (int n = 2; fs::exists(kept, ignored); ++n) kept = base + "-" + std::to_string(n);
+    if (!RenameOver(file, kept, fault)) return std::nullopt;
+    return kept;
+}
+
+}  // namespace
+
+fs::path SaveSystem::SaveFilePath() {
+    return engine::DataFolders::Data() / SAVE_FILE_NAME;
+}
+
+fs::path SaveSystem::BackupFilePath() {
+    return engine::DataFolders::Data() / (std::string(SAVE_FILE_NAME) + ".bak");
+}
+
+bool SaveSystem::SavePlayer() {
+    return WriteRecord(GameData::GetInstance());
+}
+
+bool SaveSystem::WriteRecord(const GameData& record) {
+    SaveState& state = State();
+    const fs::path file = SaveFilePath();
+    const fs::path pending = file.string() + ".tmp";
+    const std::string bytes = SaveCodec::Encode(record);
+
+    std::string fault;
+    bool written = WriteDurably(pending, bytes, fault);
+    if (written) {
+        std::error_code ignored;
+        if (state.knownGood == file && fs::exists(file, ignored)) {
+            // The save itself matters more than the backup: a failed rotation is noted, not fatal.
+            std::string backupFault;
+            if (!RotateBackup(file, BackupFilePath(), backupFault))
+                engine::Log::WarningOnce("save-backup", TAG, "cannot keep a backup: " + backupFault);
+        }
+        written = RenameOver(pending, file, fault);
+    }
+    if (!written) {
+        ::unlink(pending.c_str());
+        if (!state.writeFailureReported)
+            engine::Log::Error(TAG, "cannot save " + file.string() + ": " + fault + " (progress stays in memory)");
+        state.writeFailureReported = true;
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    state.knownGood = file;
+    if (state.writeFailureReported) engine::Log::Info(TAG, "saving works again: " + file.string());
+    state.writeFailureReported = false;
+    return true;
+}
+
+std::unique_ptr<GameData> SaveSystem::GetGameData() {
+    const fs::path file = SaveFilePath();
+    State().knownGood.clear();
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        engine::Log::Info(TAG, "no save file yet at " + file.string());
+        return nullptr;
+    }
+
+    std::string readFault;
+    const std::optional<std::string> bytes = ReadWhole(file, readFault);
+    SaveCodec::Reading reading =
+        bytes ? SaveCodec::Decode(*bytes) : SaveCodec::Reading{SaveCodec::Verdict::Damaged, nullptr, readFault};
+    switch (reading.verdict) {
+        case SaveCodec::Verdict::Good:
+            State().knownGood = file;
+            return std::move(reading.record);
+        case SaveCodec::Verdict::Foreign:
+            engine::Log::Warning(TAG, file.string() + " is not a save file of this game (" + reading.fault +
+                                          "); a new record replaces it");
+            return nullptr;
+        case SaveCodec::Verdict::Damaged:
+            break;
+    }
+    return RecoverDamaged(file, reading.fault);
+}
+
+std::unique_ptr<GameData> SaveSystem::RecoverDamaged(const fs::path& file, std::string_view fault) {
+    std::string keepFault;
+    const std::optional<fs::path> kept = KeepDamaged(file, keepFault);
+    engine::Log::Error(TAG, file.string() + " is damaged (" + std::string(fault) + "); " +
+                                (kept ? "kept as " + kept->filename().string() : "it cannot be kept: " + keepFault));
+
+    const fs::path backup = BackupFilePath();
+    std::error_code error;
+    if (!fs::exists(backup, error)) {
+        engine::Log::Error(TAG, "no backup to recover from; starting a new record");
+        return nullptr;
+    }
+    std::string readFault;
+    const std::optional<std::string> bytes = ReadWhole(backup, readFault);
+    SaveCodec::Reading reading =
+        bytes ? SaveCodec::Decode(*bytes) : SaveCodec::Reading{SaveCodec::Verdict::Damaged, nullptr, readFault};
+    if (reading.verdict != SaveCodec::Verdict::Good) {
+        engine::Log::Error(
+            TAG, backup.filename().string() + " is unusable too (" + reading.fault + "); starting a new record");
+        return nullptr;
+    }
+    engine::Log::Warning(TAG, "recovered the record from " + backup.filename().string());
+    // Puts the save file back at once, so that the next start reads it directly.
+    WriteRecord(*reading.record);
+    return std::move(reading.record);
+}
+
+}  // namespace vexmoor

@@ -1,0 +1,100 @@
+// The sample scene wires listeners of the shared start event to a responder through authored
+// response lists; loading it headless checks the whole authoring path, from JSON to answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameEvent.h"
+#include "core/GameEventListener.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/LogCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::GameObject;
+using vexmoor::GameEvent;
+
+// The scene's "Recorder": keeps the text of every call it gets, in order.
+class SampleResponder : public engine::Component {
+public:
+    std::vector<std::string> notes;
+    void Note(std::string text) { notes.push_back(std::move(text)); }
+};
+
+VEX_REGISTER(SampleResponder) {
+    type.Method("Note", &SampleResponder::Note);
+}
+
+class SampleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadSample();
+        start = engine.Assets().Load<GameEvent>("Events/GameStart");
+        ASSERT_NE(start, nullptr);
+    }
+
+    void LoadSample() {
+        const int index = engine.Scenes().BuildIndexOf("Sample");
+        ASSERT_GE(index, 0) << "Sample is missing from the build list";
+        ASSERT_TRUE(engine.Scenes().LoadSceneNow(index));
+    }
+    // A root of the loaded scene by name, active or not.
+    GameObject* Root(const std::string& name) {
+        for (GameObject* root : engine.GetWorld().Roots())
+            if (root->Name() == name) return root;
+        return nullptr;
+    }
+    std::vector<std::string> Raise() {
+        GameObject* recorder = GameObject::Find("Recorder");
+        if (recorder == nullptr) return {"no Recorder"};
+        auto& responder = *recorder->GetComponent<SampleResponder>();
+        responder.notes.clear();
+        start->Raise();
+        return responder.notes;
+    }
+
+    engine::LogCapture log;
+    engine::Engine engine{{.headless = true, .assetsRoot = VEXMOOR_ASSETS_DIR}};
+    GameEvent* start = nullptr;
+};
+
+using Notes = std::vector<std::string>;
+
+TEST_F(SampleSceneTest, ListenersAnswerLastActivatedFirstAndEachInListOrder) {
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
+    EXPECT_EQ(start->ListenerCount(), 4u);
+    // Activation runs depth-first in file order: Camera, Hud, Hud/Timer, Manager.
+    EXPECT_EQ(Raise(), (Notes{"manager", "timer reset", "timer shown", "hud", "camera"}));
+}
+
+TEST_F(SampleSceneTest, ActivityDecidesWhoHears) {
+    GameObject* panel = Root("GameOverPanel");
+    GameObject* hud = Root("Hud");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(panel->ActiveSelf());
+
+    panel->SetActive(true);  // activated last, so it answers first
+    EXPECT_EQ(Raise(), (Notes{"panel", "manager", "timer reset", "timer shown", "hud", "camera"}));
+    panel->SetActive(false);
+    hud->SetActive(false);  // takes its child Timer along
+    EXPECT_EQ(Raise(), (Notes{"manager", "camera"}));
+    hud->SetActive(true);
+    EXPECT_EQ(Raise(), (Notes{"timer reset", "timer shown", "hud", "manager", "camera"}));
+}
+
+TEST_F(SampleSceneTest, ReloadingLeavesOnlyTheNewListeners) {
+    LoadSample();  // the event asset outlives the scene; the old listeners must have left it
+
+    EXPECT_EQ(start->ListenerCount(), 4u);
+    EXPECT_EQ(Raise(), (Notes{"manager", "timer reset", "timer shown", "hud", "camera"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
+}
+
+}  // namespace
