@@ -1,4 +1,4 @@
-// The sample scene wires listeners of the shared start event to a responder through authored
+// The sample scene wires listeners of the shared start event to a log writer through authored
 // response lists; loading it headless checks the whole authoring path, from JSON to answers.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "core/GameEventListener.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
@@ -19,17 +18,6 @@ namespace {
 
 using engine::GameObject;
 using vexmoor::GameEvent;
-
-// The scene's "Recorder": keeps the text of every call it gets, in order.
-class SampleResponder : public engine::Component {
-public:
-    std::vector<std::string> notes;
-    void Note(std::string text) { notes.push_back(std::move(text)); }
-};
-
-VEX_REGISTER(SampleResponder) {
-    type.Method("Note", &SampleResponder::Note);
-}
 
 class SampleSceneTest : public ::testing::Test {
 protected:
@@ -51,12 +39,12 @@ protected:
         return nullptr;
     }
     std::vector<std::string> Raise() {
-        GameObject* recorder = GameObject::Find("Recorder");
-        if (recorder == nullptr) return {"no Recorder"};
-        auto& responder = *recorder->GetComponent<SampleResponder>();
-        responder.notes.clear();
+        // The scene's "Recorder" logs the text of every response it gets, in order.
+        log.Clear();
         start->Raise();
-        return responder.notes;
+        std::vector<std::string> notes;
+        for (const engine::LogLine& line : log.Lines()) notes.push_back(line.text);
+        return notes;
     }
 
     engine::LogCapture log;
@@ -68,6 +56,8 @@ using Notes = std::vector<std::string>;
 
 TEST_F(SampleSceneTest, ListenersAnswerLastActivatedFirstAndEachInListOrder) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
+    engine.RunFrame();
+    EXPECT_TRUE(log.Contains("Sample scene ready"));
     EXPECT_EQ(start->ListenerCount(), 4u);
     // Activation runs depth-first in file order: Camera, Hud, Hud/Timer, Manager.
     EXPECT_EQ(Raise(), (Notes{"manager", "timer reset", "timer shown", "hud", "camera"}));

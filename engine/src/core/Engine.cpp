@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -70,8 +71,9 @@ void Engine::RemoveSubsystem(Subsystem& subsystem) {
 void Engine::RunFrame() {
     std::int64_t delta = 0;
     if (auto* virtualClock = dynamic_cast<VirtualClock*>(clock_.get())) {
-        virtualClock->Advance(FrameTimer::Ticks(settings_.frameTimeSeconds));
-        delta = FrameTimer::Ticks(settings_.frameTimeSeconds);
+        // Exact nanoseconds: 60 frames of 1/60 s make one second of game time.
+        delta = static_cast<std::int64_t>(std::llround(settings_.frameTimeSeconds * FrameTimer::NANOS_PER_SECOND));
+        virtualClock->Advance(delta);
     } else {
         const int target = timer_.TargetFrameRate();
         if (!firstFrame_ && target > 0) clock_->SleepUntil(lastFrameStart_ + FrameTimer::NANOS_PER_SECOND / target);

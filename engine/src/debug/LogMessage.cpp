@@ -1,0 +1,23 @@
+#include "engine/debug/LogMessage.h"
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/debug/Log.h"
+
+namespace engine {
+
+VEX_REGISTER(LogMessage) {
+    type.Field("message", &LogMessage::message)
+        .Field("writeOnStart", &LogMessage::writeOnStart)
+        .Method("Write", &LogMessage::Write)
+        .Method("WriteText", &LogMessage::WriteText);
+}
+
+void LogMessage::Start() {
+    if (writeOnStart) Write();
+}
+
+void LogMessage::Write() { Log::Info(message); }
+
+void LogMessage::WriteText(std::string text) { Log::Info(text); }
+
+}  // namespace engine
