@@ -43,10 +43,6 @@ std::string Hex64(std::uint64_t value) {
     return text;
 }
 
-std::string Checksum(std::string_view recordText) {
-    return Hex64(Fnv1a64(recordText));
-}
-
 std::string RecordText(const Json& record) {
     // Names come from authored data and code; a stray invalid byte becomes U+FFFD rather than
     // failing the save.
@@ -63,7 +59,10 @@ Json EncodeFloat(float value) {
     const auto printed = std::to_chars(std::begin(text), std::end(text), value);
     double shortest = static_cast<double>(value);
     std::from_chars(std::begin(text), printed.ptr, shortest);
-    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+    // Near the float limits the shortest decimal may lie beyond the largest float: then the exact value.
+    const bool exact =
+        std::fabs(shortest) <= std::numeric_limits<float>::max() && static_cast<float>(shortest) == value;
+    return exact ? shortest : static_cast<double>(value);
 }
 
 Json EncodeText(const std::optional<std::string>& text) {
@@ -266,11 +265,15 @@ std::string SaveCodec::Encode(const GameData& record) {
     bytes.append(ENVELOPE_START);
     bytes.append(std::to_string(VERSION));
     bytes.append(R"(,"checksum":")");
-    bytes.append(Checksum(recordText));
+    bytes.append(ChecksumOf(recordText));
     bytes.append(R"(","record":)");
     bytes.append(recordText);
     bytes.append("}\n");
     return bytes;
+}
+
+std::string SaveCodec::ChecksumOf(std::string_view recordText) {
+    return Hex64(Fnv1a64(recordText));
 }
 
 SaveCodec::Reading SaveCodec::Decode(std::string_view bytes) {
@@ -290,7 +293,7 @@ SaveCodec::Reading SaveCodec::Decode(std::string_view bytes) {
         if (version != VERSION) Fail("/version", "unsupported version " + std::to_string(version));
         const std::string checksum = TextAt(Member(document, "checksum", ""), "/checksum");
         const Json& record = ObjectAt(Member(document, "record", ""), "/record");
-        if (Checksum(RecordText(record)) != checksum) Fail("/checksum", "does not match the record");
+        if (ChecksumOf(RecordText(record)) != checksum) Fail("/checksum", "does not match the record");
 
         return {Verdict::Good, DecodeRecord(record, "/record"), ""};
     } catch (const Fault& fault) {

@@ -38,6 +38,9 @@ public:
 
     [[nodiscard]] static std::string Encode(const GameData& record);
 
+    // The envelope's checksum of a record's compact JSON text: 16 lowercase hex digits.
+    [[nodiscard]] static std::string ChecksumOf(std::string_view recordText);
+
     // Never throws, whatever the bytes. A file counts as ours when it carries our tag or the
     // envelope's checksum key, or is empty or a cut-off start of our envelope, so that one lost
     // or changed byte never makes our own file look foreign (a foreign file is overwritten).

@@ -87,9 +87,8 @@ void Engine::RunFrame() {
 
 void Engine::RunFrameWithDelta(double realDeltaSeconds) {
     firstFrame_ = false;
-    // Snapped like the virtual clock's frame time and the step setting, so that 1/60 s frames
-    // meet a 1/60 s step exactly here too.
-    RunPhases(FrameTimer::Ticks(realDeltaSeconds));
+    // Whole nanoseconds, as the virtual clock's frames.
+    RunPhases(static_cast<std::int64_t>(std::llround(realDeltaSeconds * FrameTimer::NANOS_PER_SECOND)));
 }
 
 void Engine::RunFrames(int count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/assets/TypeRegistry.h"
@@ -261,9 +262,16 @@ void World::ReportNullReference(const Component& component, const char* callback
 
 // --- destruction ----------------------------------------------------------------------------
 
+namespace {
+// Game-clock ticks at which a delay that starts now runs out (whole ticks, so no rounding drift).
+std::int64_t DueTicks(float delaySeconds) {
+    return std::llround(Time::GameTimeAsDouble() * FrameTimer::NANOS_PER_SECOND) + FrameTimer::Ticks(delaySeconds);
+}
+}  // namespace
+
 void World::Destroy(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0 && live_) {
-        timedDestroys_.push_back({Time::GameTimeAsDouble() + delaySeconds, Ref<Object>(&object)});
+        timedDestroys_.push_back({DueTicks(delaySeconds), Ref<Object>(&object)});
         return;
     }
     RequestDestroy(object);
@@ -272,7 +280,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 
 void World::Destroy(Component& component, float delaySeconds) {
     if (delaySeconds > 0 && live_) {
-        timedDestroys_.push_back({Time::GameTimeAsDouble() + delaySeconds, Ref<Object>(&component)});
+        timedDestroys_.push_back({DueTicks(delaySeconds), Ref<Object>(&component)});
         return;
     }
     RequestDestroy(component);
@@ -280,10 +288,11 @@ void World::Destroy(Component& component, float delaySeconds) {
 }
 
 void World::AdvanceTimedDestroys(double gameTime) {
+    const std::int64_t now = std::llround(gameTime * FrameTimer::NANOS_PER_SECOND);
     std::vector<TimedDestroy> due;
     std::erase_if(timedDestroys_, [&](const TimedDestroy& entry) {
         if (entry.target.Get() == nullptr) return true;
-        if (entry.due > gameTime) return false;
+        if (entry.due > now) return false;
         due.push_back(entry);
         return true;
     });

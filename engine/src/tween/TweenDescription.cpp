@@ -67,27 +67,31 @@ TweenDescription& TweenDescription::SetPivot(Vector3 localPoint) {
     return *this;
 }
 
-TweenDescription::Step TweenDescription::Advance(float deltaSeconds) {
+TweenDescription::Progress TweenDescription::Advance(float deltaSeconds) {
     // The frame the delay runs out makes no progress; the leftover is dropped.
     if (delay_ > 0) {
         delay_ -= deltaSeconds;
-        return Step::Running;
+        return {};
     }
     if (!started_) {
         CaptureStart();
         started_ = true;
     }
     passed_ = Mathf::Clamp(passed_ + deltaSeconds * direction_, 0.0f, duration_);
-    Apply(EaseValue(ease_, passed_ / duration_));
+    Progress progress{.apply = true, .eased = EaseValue(ease_, passed_ / duration_)};
 
     const bool atEnd = direction_ > 0 ? passed_ >= duration_ : passed_ <= 0;
-    if (!atEnd) return Step::Running;
-    if (passesLeft_ > 0 && --passesLeft_ == 0) return Step::Finished;
+    if (!atEnd) return progress;
+    if (passesLeft_ > 0 && --passesLeft_ == 0) {
+        progress.step = Step::Finished;
+        return progress;
+    }
     if (loop_ == Loop::Clamp)
         passed_ = 0;  // back to the start value; the overflow of this frame is dropped
     else
         direction_ = -direction_;
-    return Step::PassEnded;
+    progress.step = Step::PassEnded;
+    return progress;
 }
 
 void TweenDescription::CaptureStart() {

@@ -68,15 +68,18 @@ void TweenManager::Step(float deltaSeconds, float unscaledDeltaSeconds) {
             tween.ended_ = true;  // silently: nothing is left to finish
             continue;
         }
-        TweenDescription::Step result = TweenDescription::Step::Running;
-        try {
-            result = tween.Advance(tween.ignoreTimeScale_ ? unscaledDeltaSeconds : deltaSeconds);
-        } catch (const NullReferenceError& error) {
-            ReportNullReference(tween, "update", error);
+        const TweenDescription::Progress progress =
+            tween.Advance(tween.ignoreTimeScale_ ? unscaledDeltaSeconds : deltaSeconds);
+        if (progress.apply) {
+            try {
+                tween.Apply(progress.eased);
+            } catch (const NullReferenceError& error) {
+                ReportNullReference(tween, "update", error);
+            }
         }
-        if (result == TweenDescription::Step::Finished) {
+        if (progress.step == TweenDescription::Step::Finished) {
             End(tween, true);
-        } else if (result == TweenDescription::Step::PassEnded && tween.completeOnRepeat_) {
+        } else if (progress.step == TweenDescription::Step::PassEnded && tween.completeOnRepeat_) {
             Complete(tween);
         }
     }
@@ -119,14 +122,14 @@ bool TweenManager::IsTweening(const GameObject& object) const {
 
 bool TweenManager::IsTweening(std::uint64_t id) const {
     for (const auto& tween : tweens_)
-        if (tween->id_ == id) return !tween->ended_ && !tween->LostTarget();
+        if (tween->id_ == id) return tween->IsActive();
     return false;
 }
 
 std::size_t TweenManager::ActiveCount() const {
     std::size_t active = 0;
     for (const auto& tween : tweens_)
-        if (!tween->ended_ && !tween->LostTarget()) ++active;
+        if (tween->IsActive()) ++active;
     return active;
 }
 

@@ -144,7 +144,7 @@ public:
     // this one's body is still running below it.
     Coroutine StartsAStopper() {
         Note("outer begin");
-        (void)StartCoroutine(StopsAllAtOnce());
+        StartCoroutine(StopsAllAtOnce());
         Note("outer goes on");
         co_await engine::WaitForNextFrame{};
         Note("outer resumed");
@@ -230,7 +230,7 @@ TEST_F(CoroutineTest, BodyThatNeverWaitsRunsToTheEndAndReturnsNone) {
 
 TEST_F(CoroutineTest, NestedSequenceThatNeverWaitsLetsTheCallerGoOnAtOnce) {
     CoroutineTestRunner& runner = MakeRunner();
-    (void)runner.StartCoroutine(runner.ParentOfNoWait());
+    runner.StartCoroutine(runner.ParentOfNoWait());
     EXPECT_EQ(log, (std::vector<std::string>{"0 parent begin", "0 body", "0 parent resumed"}));
     RunFrames(1, 0.02);
     EXPECT_EQ(FramesOf("parent next frame"), std::vector<int>{1});
@@ -256,9 +256,9 @@ protected:
         runner.onUpdate = [&c, nested](CoroutineTestRunner& self) {
             if (Time::FrameCount() != 1) return;
             if (nested)
-                (void)self.StartCoroutine(self.Parent(c.wait, c.seconds));
+                self.StartCoroutine(self.Parent(c.wait, c.seconds));
             else
-                (void)self.StartCoroutine(self.WaitOnce(c.wait, c.seconds));
+                self.StartCoroutine(self.WaitOnce(c.wait, c.seconds));
         };
         RunFrames(3, SHORT_FRAME);
     }
@@ -367,7 +367,7 @@ TEST_F(CoroutineTest, FixedStepWaitResumesAfterEveryStepOfAFrame) {
     CoroutineTestRunner& runner = MakeRunner();
     runner.recordPhases = true;
     runner.onUpdate = [](CoroutineTestRunner& self) {
-        if (Time::FrameCount() == 1) (void)self.StartCoroutine(self.EveryStep(3));
+        if (Time::FrameCount() == 1) self.StartCoroutine(self.EveryStep(3));
     };
     RunFrames(2, 0.05);  // frame 2 runs the steps at 0.06, 0.08 and 0.10
     std::vector<std::string> frame2;
@@ -394,7 +394,7 @@ TEST_P(CoroutineConditionTest, ResumesInTheFrameTheConditionIsMet) {
     CoroutineTestRunner& runner = MakeRunner();
     runner.flag = c.initialFlag;
     runner.onUpdate = [&c](CoroutineTestRunner& self) {
-        if (Time::FrameCount() == 1) (void)self.StartCoroutine(c.useWhile ? self.While() : self.Until());
+        if (Time::FrameCount() == 1) self.StartCoroutine(c.useWhile ? self.While() : self.Until());
         if (Time::FrameCount() == c.flipFrame) self.flag = !self.flag;
     };
     RunFrames(6, 0.02);
@@ -417,8 +417,8 @@ TEST_F(CoroutineTest, StopCoroutineAndStopAllCoroutines) {
     bool& otherGone = NewFlag();
     const CoroutineHandle a = runner.StartCoroutine(runner.Loop("a", &aGone));
     const CoroutineHandle b = runner.StartCoroutine(runner.Loop("b", &bGone));
-    (void)runner.StartCoroutine(runner.Loop("c", &cGone));
-    (void)other.StartCoroutine(other.Loop("other", &otherGone));
+    runner.StartCoroutine(runner.Loop("c", &cGone));
+    other.StartCoroutine(other.Loop("other", &otherGone));
     RunFrames(1, 0.02);
 
     runner.StopCoroutine(a);
@@ -455,7 +455,7 @@ TEST_F(CoroutineTest, SequenceStoppingItselfDoesNotResumeAgain) {
 TEST_F(CoroutineTest, SequenceStoppingAllOfItsComponentEndsItselfToo) {
     CoroutineTestRunner& runner = MakeRunner();
     bool& loopGone = NewFlag();
-    (void)runner.StartCoroutine(runner.Loop("loop", &loopGone));
+    runner.StartCoroutine(runner.Loop("loop", &loopGone));
     const CoroutineHandle stopper = runner.StartCoroutine(runner.StopsAllOfItsComponent());
     RunFrames(3, 0.02);
     EXPECT_TRUE(loopGone);
@@ -553,7 +553,7 @@ TEST_P(CoroutineFailureTest, NullReferenceEndsOnlyThatSequence) {
     runner.onUpdate = [&updates](CoroutineTestRunner&) { ++updates; };
     bool& loopGone = NewFlag();
     engine::LogCapture capture;
-    (void)runner.StartCoroutine(runner.Loop("loop", &loopGone));
+    runner.StartCoroutine(runner.Loop("loop", &loopGone));
     const CoroutineHandle failing = runner.StartCoroutine(runner.Failing(GetParam().failure));
     RunFrames(3, 0.02);
 
@@ -604,7 +604,7 @@ TEST(CoroutineShutdownTest, EngineShutdownEndsSequencesWhileTheirComponentsStill
     {
         engine::Engine engine({.headless = true, .frameTimeSeconds = 1.0 / 60.0});
         auto& holder = GameObject::Create("Holder").AddComponent<CoroutineTestShutdown>();
-        (void)holder.StartCoroutine(holder.Hold(&ended, &ownerAliveAtEnd));
+        holder.StartCoroutine(holder.Hold(&ended, &ownerAliveAtEnd));
         engine.RunFrames(2);
         EXPECT_FALSE(ended);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -19,6 +20,9 @@ struct EaseCase {
     float punch;
     float inOutBack;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << "r = " << c.r;
+}
 
 class EaseReferenceTest : public ::testing::TestWithParam<EaseCase> {};
 
@@ -34,18 +38,14 @@ TEST_P(EaseReferenceTest, LinearIsProgress) {
     EXPECT_FLOAT_EQ(EaseValue(Ease::Linear, GetParam().r), GetParam().r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EaseReferenceTest,
-                         ::testing::Values(EaseCase{0.05f, 0.415509f, -0.011177f},
-                                           EaseCase{0.10f, 0.962990f, -0.037519f},
-                                           EaseCase{0.112586f, 0.997603f, -0.045263f},
-                                           EaseCase{0.20f, 0.520565f, -0.092556f},
-                                           EaseCase{0.25f, 0.097083f, -0.099682f},
-                                           EaseCase{0.3120486f, -0.172061f, -0.068422f},
-                                           EaseCase{0.40f, 0.028400f, 0.089926f},
-                                           EaseCase{0.50f, 0.009478f, 0.500000f},
-                                           EaseCase{0.60f, -0.015671f, 0.910074f},
-                                           EaseCase{0.75f, -0.008633f, 1.099682f},
-                                           EaseCase{0.90f, 0.001837f, 1.037519f}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EaseReferenceTest,
+    ::testing::Values(EaseCase{0.05f, 0.415509f, -0.011177f}, EaseCase{0.10f, 0.962990f, -0.037519f},
+                      EaseCase{0.112586f, 0.997603f, -0.045263f}, EaseCase{0.20f, 0.520565f, -0.092556f},
+                      EaseCase{0.25f, 0.097083f, -0.099682f}, EaseCase{0.3120486f, -0.172061f, -0.068422f},
+                      EaseCase{0.40f, 0.028400f, 0.089926f}, EaseCase{0.50f, 0.009478f, 0.500000f},
+                      EaseCase{0.60f, -0.015671f, 0.910074f}, EaseCase{0.75f, -0.008633f, 1.099682f},
+                      EaseCase{0.90f, 0.001837f, 1.037519f}));
 
 // The ends are exact: a tween's last frame lands on its end value, and a punch returns home.
 struct EndCase {
@@ -53,6 +53,9 @@ struct EndCase {
     float atZero;
     float atOne;
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "ease " << static_cast<int>(c.ease);
+}
 
 class EaseEndsTest : public ::testing::TestWithParam<EndCase> {};
 
@@ -84,7 +87,7 @@ TEST(EaseShapeTest, InOutBackDipsAndOvershootsByTenPercent) {
 
 TEST(EaseShapeTest, PunchPassesThroughItsKeysWithFlatTangents) {
     // At each key the curve takes the key value and is level on both sides (smoothstep segments).
-    constexpr float KEYS[][2] = {{0.112586f, 0.9976035f},  {0.3120486f, -0.1720615f}, {0.4316337f, 0.07030682f},
+    constexpr float KEYS[][2] = {{0.112586f, 0.9976035f},    {0.3120486f, -0.1720615f},  {0.4316337f, 0.07030682f},
                                  {0.5524869f, -0.03141804f}, {0.6549395f, 0.003909959f}, {0.770987f, -0.009817753f},
                                  {0.8838775f, 0.001939224f}};
     constexpr float H = 1e-3f;

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <tuple>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -52,6 +53,9 @@ struct LoopCase {
     std::vector<float> values;     // every value handed to onUpdate, in order, until the tween ends
     std::vector<int> completions;  // updates (1-based) on which the completion callback ran
 };
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenLoopTest : public TweenStepFixture, public ::testing::TestWithParam<LoopCase> {};
 
@@ -83,33 +87,65 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TweenLoopTest,
     ::testing::Values(
         LoopCase{"Once", [](TweenDescription&) {}, 0.25f, FORTH, {4}},
-        LoopCase{"ClampThreePasses", [](TweenDescription& t) { t.SetLoopClamp(3); }, 0.25f,
-                 Join({FORTH, FORTH, FORTH}), {12}},
+        LoopCase{"ClampThreePasses",
+                 [](TweenDescription& t) { t.SetLoopClamp(3); },
+                 0.25f,
+                 Join({FORTH, FORTH, FORTH}),
+                 {12}},
         LoopCase{"ClampZeroIsOnePass", [](TweenDescription& t) { t.SetLoopClamp(0); }, 0.25f, FORTH, {4}},
-        LoopCase{"ClampCompletesOnEveryRepeat", [](TweenDescription& t) { t.SetLoopClamp(3).SetOnCompleteOnRepeat(); },
-                 0.25f, Join({FORTH, FORTH, FORTH}), {4, 8, 12}},
+        LoopCase{"ClampCompletesOnEveryRepeat",
+                 [](TweenDescription& t) { t.SetLoopClamp(3).SetOnCompleteOnRepeat(); },
+                 0.25f,
+                 Join({FORTH, FORTH, FORTH}),
+                 {4, 8, 12}},
         // The overflow past the end of a pass is dropped: the next pass starts from zero.
-        LoopCase{"ClampDropsOverflow", [](TweenDescription& t) { t.SetLoopClamp(2); }, 0.3f,
-                 {0.3f, 0.6f, 0.9f, 1.0f, 0.3f, 0.6f, 0.9f, 1.0f}, {8}},
+        LoopCase{"ClampDropsOverflow",
+                 [](TweenDescription& t) { t.SetLoopClamp(2); },
+                 0.3f,
+                 {0.3f, 0.6f, 0.9f, 1.0f, 0.3f, 0.6f, 0.9f, 1.0f},
+                 {8}},
         LoopCase{"PingPongOnce", [](TweenDescription& t) { t.SetLoopPingPong(1); }, 0.25f, Join({FORTH, BACK}), {8}},
-        LoopCase{"PingPongTwice", [](TweenDescription& t) { t.SetLoopPingPong(2); }, 0.25f,
-                 Join({FORTH, BACK, FORTH, BACK}), {16}},
+        LoopCase{"PingPongTwice",
+                 [](TweenDescription& t) { t.SetLoopPingPong(2); },
+                 0.25f,
+                 Join({FORTH, BACK, FORTH, BACK}),
+                 {16}},
         LoopCase{"PingPongCompletesOnEveryLeg",
-                 [](TweenDescription& t) { t.SetLoopPingPong(2).SetOnCompleteOnRepeat(); }, 0.25f,
-                 Join({FORTH, BACK, FORTH, BACK}), {4, 8, 12, 16}},
-        LoopCase{"PingPongClampsAtTheEnds", [](TweenDescription& t) { t.SetLoopPingPong(1); }, 0.3f,
-                 {0.3f, 0.6f, 0.9f, 1.0f, 0.7f, 0.4f, 0.1f, 0.0f}, {8}},
+                 [](TweenDescription& t) { t.SetLoopPingPong(2).SetOnCompleteOnRepeat(); },
+                 0.25f,
+                 Join({FORTH, BACK, FORTH, BACK}),
+                 {4, 8, 12, 16}},
+        LoopCase{"PingPongClampsAtTheEnds",
+                 [](TweenDescription& t) { t.SetLoopPingPong(1); },
+                 0.3f,
+                 {0.3f, 0.6f, 0.9f, 1.0f, 0.7f, 0.4f, 0.1f, 0.0f},
+                 {8}},
         // The way back replays the same eased curve backwards in time (not a fresh ease home).
-        LoopCase{"PingPongReplaysPunchBackwards", [](TweenDescription& t) { t.SetEase(Ease::Punch).SetLoopPingPong(1); },
-                 0.25f, {0.097083f, 0.009478f, -0.008633f, 0.0f, -0.008633f, 0.009478f, 0.097083f, 0.0f}, {8}},
-        LoopCase{"LoopCountMakesAPlainTweenClamp", [](TweenDescription& t) { t.SetLoopCount(2); }, 0.25f,
-                 Join({FORTH, FORTH}), {8}},
-        LoopCase{"LoopCountOnPingPongCountsLegs", [](TweenDescription& t) { t.SetLoopPingPong().SetLoopCount(3); },
-                 0.25f, Join({FORTH, BACK, FORTH}), {12}},
-        LoopCase{"LoopClampAfterPingPongIsClamp", [](TweenDescription& t) { t.SetLoopPingPong(2).SetLoopClamp(2); },
-                 0.25f, Join({FORTH, FORTH}), {8}},
-        LoopCase{"InOutBackOvershootsOnTheWay", [](TweenDescription& t) { t.SetEase(Ease::InOutBack); }, 0.25f,
-                 {-0.099682f, 0.5f, 1.099682f, 1.0f}, {4}}),
+        LoopCase{"PingPongReplaysPunchBackwards",
+                 [](TweenDescription& t) { t.SetEase(Ease::Punch).SetLoopPingPong(1); },
+                 0.25f,
+                 {0.097083f, 0.009478f, -0.008633f, 0.0f, -0.008633f, 0.009478f, 0.097083f, 0.0f},
+                 {8}},
+        LoopCase{"LoopCountMakesAPlainTweenClamp",
+                 [](TweenDescription& t) { t.SetLoopCount(2); },
+                 0.25f,
+                 Join({FORTH, FORTH}),
+                 {8}},
+        LoopCase{"LoopCountOnPingPongCountsLegs",
+                 [](TweenDescription& t) { t.SetLoopPingPong().SetLoopCount(3); },
+                 0.25f,
+                 Join({FORTH, BACK, FORTH}),
+                 {12}},
+        LoopCase{"LoopClampAfterPingPongIsClamp",
+                 [](TweenDescription& t) { t.SetLoopPingPong(2).SetLoopClamp(2); },
+                 0.25f,
+                 Join({FORTH, FORTH}),
+                 {8}},
+        LoopCase{"InOutBackOvershootsOnTheWay",
+                 [](TweenDescription& t) { t.SetEase(Ease::InOutBack); },
+                 0.25f,
+                 {-0.099682f, 0.5f, 1.099682f, 1.0f},
+                 {4}}),
     [](const auto& info) { return info.param.name; });
 
 struct ForeverCase {
@@ -117,6 +153,9 @@ struct ForeverCase {
     std::function<void(TweenDescription&)> configure;
     float lowest;  // smallest value handed out: a clamp loop never shows its start again
 };
+void PrintTo(const ForeverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenForeverTest : public TweenStepFixture,
                          public ::testing::TestWithParam<std::tuple<ForeverCase, bool /*callComplete*/>> {};
@@ -159,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                           ForeverCase{"NegativeClamp", [](TweenDescription& t) { t.SetLoopClamp(-5); }, 0.25f},
                           ForeverCase{"PingPong", [](TweenDescription& t) { t.SetLoopPingPong(); }, 0.0f},
                           ForeverCase{"LoopCount", [](TweenDescription& t) { t.SetLoopCount(-1); }, 0.25f}),
-                       ::testing::Bool()),
+        ::testing::Bool()),
     [](const auto& info) {
         return std::get<0>(info.param).name + (std::get<1>(info.param) ? "CallComplete" : "Silent");
     });
@@ -170,6 +209,9 @@ struct DelayCase {
     float stepSeconds;
     int silentUpdates;  // updates that only count the delay down, the one where it runs out included
 };
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenDelayTest : public TweenStepFixture, public ::testing::TestWithParam<DelayCase> {};
 
@@ -193,8 +235,7 @@ TEST_P(TweenDelayTest, WaitsThenStartsFromZeroProgress) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TweenDelayTest,
                          ::testing::Values(DelayCase{"None", 0.0f, 0.25f, 0}, DelayCase{"Negative", -1.0f, 0.25f, 0},
-                                           DelayCase{"OneStep", 0.25f, 0.25f, 1},
-                                           DelayCase{"TwoSteps", 0.5f, 0.25f, 2},
+                                           DelayCase{"OneStep", 0.25f, 0.25f, 1}, DelayCase{"TwoSteps", 0.5f, 0.25f, 2},
                                            DelayCase{"EndsInsideAStep", 0.3f, 0.25f, 2},
                                            DelayCase{"LongerThanTheTween", 1.5f, 0.5f, 3}),
                          [](const auto& info) { return info.param.name; });

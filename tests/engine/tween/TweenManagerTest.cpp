@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ struct ZeroDurationCase {
     std::function<Vector3(GameObject&)> read;
     Vector3 expected;
 };
+void PrintTo(const ZeroDurationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenZeroDurationTest : public TweenManagerTest, public ::testing::WithParamInterface<ZeroDurationCase> {};
 
@@ -107,17 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TweenZeroDurationTest,
     ::testing::Values(
         ZeroDurationCase{"MoveZero", 0.0f,
-                         [](GameObject& o, float s) -> auto& { return Tween::Move(o, {3, 0, 0}, s); },
-                         [](GameObject& o) { return o.GetTransform().Position(); }, {3, 0, 0}},
-        ZeroDurationCase{"ScaleNegative", -1.0f,
-                         [](GameObject& o, float s) -> auto& { return Tween::Scale(o, {2, 2, 2}, s); },
-                         [](GameObject& o) { return o.GetTransform().LocalScale(); }, {2, 2, 2}},
-        ZeroDurationCase{"RotateAroundZero", 0.0f,
-                         [](GameObject& o, float s) -> auto& {
-                             return Tween::RotateAround(o, Vector3::Up(), 90.0f, s);
-                         },
-                         [](GameObject& o) { return o.GetTransform().Forward(); }, {1, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+                         [](GameObject& o, float s) -> auto& { return Tween::Move(o, {3, 0, 0}, s);
+}  // namespace
+, [](GameObject& o) { return o.GetTransform().Position(); }, {
+    3, 0, 0
+}
+}
+, ZeroDurationCase{"ScaleNegative", -1.0f, [](GameObject& o, float s) -> auto& {return Tween::Scale(o, {2, 2, 2}, s);
+}
+, [](GameObject& o) { return o.GetTransform().LocalScale(); }, {
+    2, 2, 2
+}
+}
+, ZeroDurationCase{"RotateAroundZero", 0.0f,
+                   [](GameObject& o, float s) -> auto& {return Tween::RotateAround(o, Vector3::Up(), 90.0f, s);
+}
+, [](GameObject& o) { return o.GetTransform().Forward(); }, {
+    1, 0, 0
+}
+}),
+    [](const auto& info) {
+    return info.param.name; });
 
 TEST_F(TweenManagerTest, CancelDropsThePendingCompletionOfAZeroDurationTween) {
     GameObject& flag = GameObject::Create("Flag");
@@ -158,8 +172,11 @@ TEST_F(TweenManagerTest, NullReferenceInACallbackIsLoggedAndOtherTweensGoOn) {
     engine::LogCapture log;
     GameObject& barrel = GameObject::Create("Barrel");
     const engine::Ref<GameObject> missing;
-    const std::uint64_t broken =
-        Tween::Value(0, 1, 1.0f, [&](float) { (void)missing.Checked(); }).SetOnComplete([&] { (void)missing.Checked(); }).Id();
+    const std::uint64_t broken = Tween::Value(0, 1, 1.0f, [&](float) {
+                                     (void)missing.Checked();
+                                 }).SetOnComplete([&] {
+                                       (void)missing.Checked();
+                                   }).Id();
     Tween::Move(barrel, {1, 0, 0}, 1.0f);
     TweenManager& manager = TweenManager::Current();
     manager.Step(0.5f, 0.5f);
@@ -167,10 +184,11 @@ TEST_F(TweenManagerTest, NullReferenceInACallbackIsLoggedAndOtherTweensGoOn) {
               1u);
     EXPECT_TRUE(Vector3::ApproximatelyEqual(barrel.GetTransform().Position(), {0.5f, 0, 0}));
     manager.Step(0.5f, 0.5f);
+    // The failing callback does not stall the tween: it still reaches its end and completes.
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "update of tween " + std::to_string(broken)), 2u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "completion of tween " + std::to_string(broken)), 0u)
-        << "a tween whose update failed does not learn it reached the end";
-    EXPECT_TRUE(Tween::IsTweening(broken));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "completion of tween " + std::to_string(broken)), 1u);
+    EXPECT_FALSE(Tween::IsTweening(broken));
+    EXPECT_EQ(barrel.GetTransform().Position(), (Vector3{1, 0, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -58,6 +59,9 @@ struct PropertyCase {
     Vector3 halfway;
     Vector3 end;
 };
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenPropertyTest : public TweenFixture, public ::testing::TestWithParam<PropertyCase> {};
 
@@ -80,25 +84,47 @@ TEST_P(TweenPropertyTest, DrivesItsPropertyFromTheCurrentValue) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TweenPropertyTest,
     ::testing::Values(
-        PropertyCase{"MoveIsWorldPosition", [](GameObject& o) -> auto& { return Tween::Move(o, {12, 0, 0}, 1.0f); },
-                     [](const Transform& t) { return t.Position(); }, {11, 0, 0}, {12, 0, 0}},
-        PropertyCase{"MoveSetsLocalThroughTheParent",
-                     [](GameObject& o) -> auto& { return Tween::Move(o, {12, 0, 0}, 1.0f); },
-                     [](const Transform& t) { return t.LocalPosition(); }, {0.5f, 0, 0}, {1, 0, 0}},
-        PropertyCase{"MoveLocalIsLocalPosition",
-                     [](GameObject& o) -> auto& { return Tween::MoveLocal(o, {1, 0, 0}, 1.0f); },
-                     [](const Transform& t) { return t.Position(); }, {11, 0, 0}, {12, 0, 0}},
-        PropertyCase{"ScaleIsLocalScale", [](GameObject& o) -> auto& { return Tween::Scale(o, {3, 3, 3}, 1.0f); },
-                     [](const Transform& t) { return t.LocalScale(); }, {2, 2, 2}, {3, 3, 3}},
-        PropertyCase{"ScaleLeavesPosition", [](GameObject& o) -> auto& { return Tween::Scale(o, {3, 3, 3}, 1.0f); },
-                     [](const Transform& t) { return t.Position(); }, {10, 0, 0}, {10, 0, 0}},
-        // A punch kicks out by (to - from) and comes back to where it started.
-        PropertyCase{"PunchScaleReturnsHome",
-                     [](GameObject& o) -> auto& {
-                         return Tween::Scale(o, {2, 2, 2}, 1.0f).SetEase(engine::Ease::Punch);
-                     },
-                     [](const Transform& t) { return t.LocalScale(); }, {1.009478f, 1.009478f, 1.009478f}, {1, 1, 1}}),
-    [](const auto& info) { return info.param.name; });
+        PropertyCase{"MoveIsWorldPosition", [](GameObject& o) -> auto& { return Tween::Move(o, {12, 0, 0}, 1.0f);
+}  // namespace
+, [](const Transform& t) { return t.Position(); }, {11, 0, 0}, {
+    12, 0, 0
+}
+}
+, PropertyCase{"MoveSetsLocalThroughTheParent", [](GameObject& o) -> auto& {return Tween::Move(o, {12, 0, 0}, 1.0f);
+}
+, [](const Transform& t) { return t.LocalPosition(); }, {0.5f, 0, 0}, {
+    1, 0, 0
+}
+}
+, PropertyCase{"MoveLocalIsLocalPosition", [](GameObject& o) -> auto& {return Tween::MoveLocal(o, {1, 0, 0}, 1.0f);
+}
+, [](const Transform& t) { return t.Position(); }, {11, 0, 0}, {
+    12, 0, 0
+}
+}
+, PropertyCase{"ScaleIsLocalScale", [](GameObject& o) -> auto& {return Tween::Scale(o, {3, 3, 3}, 1.0f);
+}
+, [](const Transform& t) { return t.LocalScale(); }, {2, 2, 2}, {
+    3, 3, 3
+}
+}
+, PropertyCase{"ScaleLeavesPosition", [](GameObject& o) -> auto& {return Tween::Scale(o, {3, 3, 3}, 1.0f);
+}
+, [](const Transform& t) { return t.Position(); }, {10, 0, 0}, {
+    10, 0, 0
+}
+}
+,
+    // A punch kicks out by (to - from) and comes back to where it started.
+    PropertyCase{"PunchScaleReturnsHome",
+                 [](GameObject& o) -> auto& {return Tween::Scale(o, {2, 2, 2}, 1.0f).SetEase(engine::Ease::Punch);
+}
+, [](const Transform& t) { return t.LocalScale(); }, {1.009478f, 1.009478f, 1.009478f}, {
+    1, 1, 1
+}
+}),
+    [](const auto& info) {
+    return info.param.name; });
 
 // --- rotate-around: the placement after a half turn
 
@@ -113,6 +139,9 @@ struct RotateCase {
     Vector3 expectedPosition;
     Vector3 expectedWorldAxis;  // the half turn is about this world axis
 };
+void PrintTo(const RotateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenRotateAroundTest : public TweenFixture, public ::testing::TestWithParam<RotateCase> {};
 
@@ -135,19 +164,53 @@ TEST_P(TweenRotateAroundTest, HalfTurnAboutThePivot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TweenRotateAroundTest,
-    ::testing::Values(
-        RotateCase{"WorldAxisOwnOriginStaysPut", false, {2, 1, 0}, Quaternion::Euler(10, 20, 30), {1, 1, 1},
-                   Vector3::Zero(), Vector3::Forward(), {2, 1, 0}, Vector3::Forward()},
-        RotateCase{"WorldAxisThroughPivot", false, {2, 1, 0}, Quaternion::Identity(), {1, 1, 1}, {1, 0, 0},
-                   Vector3::Forward(), {4, 1, 0}, Vector3::Forward()},
-        // The pivot is a local point, so the object's scale stretches the arm.
-        RotateCase{"PivotScalesWithTheObject", false, {2, 1, 0}, Quaternion::Identity(), {2, 2, 2}, {1, 0, 0},
-                   Vector3::Forward(), {6, 1, 0}, Vector3::Forward()},
-        // Turned a quarter about up: local forward is world right, local right is world back.
-        RotateCase{"LocalAxisThroughPivot", true, {2, 1, 0}, Quaternion::AngleAxis(90, Vector3::Up()), {1, 1, 1},
-                   {1, 0, 0}, Vector3::Forward(), {2, 1, -2}, Vector3::Right()},
-        RotateCase{"WorldAxisIgnoresOwnTurn", false, {2, 1, 0}, Quaternion::AngleAxis(90, Vector3::Up()), {1, 1, 1},
-                   Vector3::Zero(), Vector3::Forward(), {2, 1, 0}, Vector3::Forward()}),
+    ::testing::Values(RotateCase{"WorldAxisOwnOriginStaysPut",
+                                 false,
+                                 {2, 1, 0},
+                                 Quaternion::Euler(10, 20, 30),
+                                 {1, 1, 1},
+                                 Vector3::Zero(),
+                                 Vector3::Forward(),
+                                 {2, 1, 0},
+                                 Vector3::Forward()},
+                      RotateCase{"WorldAxisThroughPivot",
+                                 false,
+                                 {2, 1, 0},
+                                 Quaternion::Identity(),
+                                 {1, 1, 1},
+                                 {1, 0, 0},
+                                 Vector3::Forward(),
+                                 {4, 1, 0},
+                                 Vector3::Forward()},
+                      // The pivot is a local point, so the object's scale stretches the arm.
+                      RotateCase{"PivotScalesWithTheObject",
+                                 false,
+                                 {2, 1, 0},
+                                 Quaternion::Identity(),
+                                 {2, 2, 2},
+                                 {1, 0, 0},
+                                 Vector3::Forward(),
+                                 {6, 1, 0},
+                                 Vector3::Forward()},
+                      // Turned a quarter about up: local forward is world right, local right is world back.
+                      RotateCase{"LocalAxisThroughPivot",
+                                 true,
+                                 {2, 1, 0},
+                                 Quaternion::AngleAxis(90, Vector3::Up()),
+                                 {1, 1, 1},
+                                 {1, 0, 0},
+                                 Vector3::Forward(),
+                                 {2, 1, -2},
+                                 Vector3::Right()},
+                      RotateCase{"WorldAxisIgnoresOwnTurn",
+                                 false,
+                                 {2, 1, 0},
+                                 Quaternion::AngleAxis(90, Vector3::Up()),
+                                 {1, 1, 1},
+                                 Vector3::Zero(),
+                                 Vector3::Forward(),
+                                 {2, 1, 0},
+                                 Vector3::Forward()}),
     [](const auto& info) { return info.param.name; });
 
 class TweenRotateDriftTest : public TweenFixture, public ::testing::TestWithParam<bool /*localAxis*/> {};
@@ -174,7 +237,9 @@ TEST_P(TweenRotateDriftTest, FullTurnsForeverComeBackToTheStart) {
 
     EXPECT_EQ(passes, 1250);
     EXPECT_GE(worstDot, 1.0f - 1e-6f);
-    EXPECT_LT(worstDistance, 1e-5f);
+    // Absolute placement leaves a single rounding of the last turn (well under a micrometre);
+    // adding up per-frame turns instead drifts by micrometres within these 1250 turns.
+    EXPECT_LT(worstDistance, 5e-7f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TweenRotateDriftTest, ::testing::Bool(),
@@ -188,6 +253,9 @@ struct TimeScaleCase {
     bool ignoreTimeScale;
     float fractionAfterHalfASecond;  // of a 1 s move, after 30 frames
 };
+void PrintTo(const TimeScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenTimeScaleTest : public TweenFixture, public ::testing::TestWithParam<TimeScaleCase> {};
 
@@ -292,6 +360,9 @@ struct DestroyCase {
     std::string name;
     std::function<TweenDescription&(GameObject&, int& updates)> start;
 };
+void PrintTo(const DestroyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenDestroyedTargetTest : public TweenFixture, public ::testing::TestWithParam<DestroyCase> {};
 
@@ -307,26 +378,29 @@ TEST_P(TweenDestroyedTargetTest, EndsWithoutCompletion) {
     GameObject::Destroy(crate);
     engine.RunFrame();  // the tween still sees the object this frame; the destroy flush follows
     const int updatesAtRemoval = updates;
-    engine.RunFrames(60);
+    // Gone before the manager's next update: already no longer tweening, nothing to complete.
     EXPECT_FALSE(Tween::IsTweening(id));
+    EXPECT_FALSE(Tween::Cancel(id, true));
+    engine.RunFrames(60);
     EXPECT_EQ(TweenManager::Current().ActiveCount(), 0u);
     EXPECT_EQ(updates, updatesAtRemoval);
-    EXPECT_EQ(completions, 0);
-    EXPECT_FALSE(Tween::Cancel(id, true));
     EXPECT_EQ(completions, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TweenDestroyedTargetTest,
-    ::testing::Values(DestroyCase{"Move", [](GameObject& o, int&) -> auto& { return Tween::Move(o, {1, 0, 0}, 0.2f); }},
-                      DestroyCase{"InItsDelay",
-                                  [](GameObject& o, int&) -> auto& {
-                                      return Tween::Scale(o, {2, 2, 2}, 0.2f).SetDelay(10.0f);
-                                  }},
-                      DestroyCase{"OwnedValue",
-                                  [](GameObject& o, int& updates) -> auto& {
-                                      return Tween::Value(o, 0.0f, 1.0f, 0.2f, [&updates](float) { ++updates; });
-                                  }}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Values(DestroyCase{"Move", [](GameObject& o, int&) -> auto& { return Tween::Move(o, {1, 0, 0}, 0.2f);
+}
+}
+, DestroyCase{"InItsDelay", [](GameObject& o, int&) -> auto& {return Tween::Scale(o, {2, 2, 2}, 0.2f).SetDelay(10.0f);
+}
+}
+, DestroyCase{"OwnedValue",
+              [](GameObject& o,
+                 int& updates) -> auto& {return Tween::Value(o, 0.0f, 1.0f, 0.2f, [&updates](float) { ++updates; });
+}
+}),
+    [](const auto& info) {
+    return info.param.name; });
 
 }  // namespace

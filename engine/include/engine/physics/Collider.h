@@ -9,6 +9,8 @@
 namespace engine {
 
 class BulletWorld;
+class ContactReporter;
+class JointSet;
 class Rigidbody;
 struct ColliderRecord;
 
@@ -50,6 +52,8 @@ protected:
 private:
     VEX_REFLECT_FRIEND(Collider);
     friend class BulletWorld;
+    friend class ContactReporter;
+    friend class JointSet;
 
     // Engine-side state of a live collider; never copied with the component.
     struct Runtime {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <cassert>
+#include <span>
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/ContactPoint.h"
@@ -17,7 +18,7 @@ class Transform;
 class Collision {
 public:
     Collision(Collider& thisCollider, Collider& otherCollider, Rigidbody* otherBody, Vector3 relativeVelocity,
-              Vector3 impulse, std::vector<ContactPoint> contacts);
+              Vector3 impulse, std::span<const ContactPoint> contacts);
 
     // The collider touched, its rigid body (nullptr when it is static), and the object hit: the
     // other body's object when it has a body, else the other collider's object.
@@ -29,9 +30,13 @@ public:
     [[nodiscard]] Collider& ThisCollider() const { return *this_; }
 
     // Contact points of the pair in this step (up to four per collider pair; none on exit).
-    [[nodiscard]] const std::vector<ContactPoint>& Contacts() const { return contacts_; }
+    [[nodiscard]] std::span<const ContactPoint> Contacts() const { return contacts_; }
     [[nodiscard]] int ContactCount() const { return static_cast<int>(contacts_.size()); }
-    [[nodiscard]] const ContactPoint& GetContact(int index) const { return contacts_.at(index); }
+    // index in [0, ContactCount()).
+    [[nodiscard]] const ContactPoint& GetContact(int index) const {
+        assert(index >= 0 && index < ContactCount());
+        return contacts_[static_cast<std::size_t>(index)];
+    }
 
     // Other body's linear velocity minus the receiver's (m/s), both taken before the step's contact
     // solve, so an impact shows its approach speed. Angular motion is not included.
@@ -46,7 +51,7 @@ private:
     Rigidbody* otherBody_;
     Vector3 relativeVelocity_;
     Vector3 impulse_;
-    std::vector<ContactPoint> contacts_;
+    std::span<const ContactPoint> contacts_;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 namespace engine {
 
 class BulletWorld;
+class ContactReporter;
+class JointSet;
 struct BodyRecord;
 
 // How AddForce and friends turn their vector into a velocity change at the next step
@@ -121,12 +123,18 @@ public:
 private:
     VEX_REFLECT_FRIEND(Rigidbody);
     friend class BulletWorld;
+    friend class ContactReporter;
+    friend class JointSet;
 
     // Engine-side state of a live body; never copied with the component.
     struct Runtime {
         Runtime() = default;
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) = delete;
+        void ClearAccumulated() {
+            force = acceleration = impulse = velocityChange = Vector3::Zero();
+            torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::Zero();
+        }
 
         BodyRecord* record = nullptr;  // set while the body is in a physics world
         BulletWorld* world = nullptr;

@@ -119,7 +119,7 @@ private:
         Component* component;  // nullptr once removed; compacted after the phase
     };
     struct TimedDestroy {
-        double due;
+        std::int64_t due;  // nanoseconds of game time
         Ref<Object> target;
     };
 

@@ -15,7 +15,8 @@ class GameObject;
 // current value to a target over a duration, stepped once per frame after all component Update
 // calls (see TweenDescription for the stepping rules and the lifetime of the returned reference).
 // Durations and delays are seconds of scaled game time unless SetIgnoreTimeScale is chosen; a
-// duration <= 0 applies the end value at once. A tween whose object is destroyed ends silently,
+// duration <= 0 applies the end value at once (a delay or loops set afterwards do not apply) and
+// completes at the next update. A tween whose object is destroyed ends silently,
 // without its completion callback. Making a tween requires a running engine.
 class Tween {
 public:

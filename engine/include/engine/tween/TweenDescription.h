@@ -67,7 +67,7 @@ public:
     [[nodiscard]] GameObject* Target() const { return target_.Get(); }
     [[nodiscard]] float Duration() const { return duration_; }
     // False once completed, cancelled or without its target.
-    [[nodiscard]] bool IsActive() const { return !ended_; }
+    [[nodiscard]] bool IsActive() const { return !ended_ && !LostTarget(); }
 
 private:
     friend class Tween;
@@ -79,16 +79,23 @@ private:
 
     TweenDescription(Kind kind, GameObject* target, float seconds);
 
-    // Advances by `deltaSeconds` of the tween's clock and applies the new value.
-    [[nodiscard]] Step Advance(float deltaSeconds);
+    struct Progress {
+        Step step = Step::Running;
+        bool apply = false;  // false while in the delay
+        float eased = 0;     // the eased fraction to apply
+    };
+    // Advances by `deltaSeconds` of the tween's clock (loop bookkeeping included) and says what
+    // to apply; the caller applies it, so that a failing update callback cannot stall the tween.
+    [[nodiscard]] Progress Advance(float deltaSeconds);
     // Reads the start placement from the target (late, on the first update after the delay).
     void CaptureStart();
     // Sets the target to the value at eased fraction `eased`.
     void Apply(float eased);
     // True when the tween drives an object that no longer exists.
     [[nodiscard]] bool LostTarget() const { return hasTarget_ && target_.Get() == nullptr; }
-    // Still to step, or a zero-duration tween still owing its completion call.
-    [[nodiscard]] bool HasWorkLeft() const { return !ended_ || completionPending_; }
+    // Still to step, or a zero-duration tween still owing its completion call; never once the
+    // target is gone (its completion is never owed then).
+    [[nodiscard]] bool HasWorkLeft() const { return (!ended_ || completionPending_) && !LostTarget(); }
     void CallComplete();
 
     Kind kind_;
@@ -96,9 +103,9 @@ private:
     Ref<GameObject> target_;
     bool hasTarget_ = false;  // a free value tween has none to lose
 
-    float duration_ = 0;  // seconds, > 0 for a stepped tween
-    float delay_ = 0;     // seconds left before the start
-    float passed_ = 0;    // seconds into the current pass, [0, duration]
+    float duration_ = 0;   // seconds, > 0 for a stepped tween
+    float delay_ = 0;      // seconds left before the start
+    float passed_ = 0;     // seconds into the current pass, [0, duration]
     float direction_ = 1;  // +1 forwards, -1 on a ping-pong's way back
     Ease ease_ = Ease::Linear;
     Loop loop_ = Loop::Clamp;

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "physics/ContactReporter.h"
+#include "physics/JointSet.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class HingeJoint;
+struct BodyRecord;
+struct ColliderRecord;
+
+enum class BodyKind : std::uint8_t { Static, Dynamic, Kinematic };
+
+// What the user pointer of every Bullet collision object we create points at.
+struct ProxyInfo {
+    BodyRecord* body = nullptr;          // the owning body; nullptr for a static collider
+    ColliderRecord* collider = nullptr;  // the collider when the object holds exactly one
+    bool trigger = false;
+};
+
+// A collider while it is in the world.
+struct ColliderRecord {
+    Collider* component = nullptr;
+    std::uint64_t order = 0;  // registration sequence: the stable identity used for pairs and sorting
+    BodyRecord* body = nullptr;  // nullptr: static
+    bool trigger = false;
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+
+    // The shape, built for `scale` (the object's lossy scale); volume in m^3 after scale.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;  // triangle meshes: the index arrays below
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    float volume = 0.0f;
+    bool shapeDirty = true;
+
+    // Static colliders and triggers are collision objects of their own.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    ProxyInfo proxy;
+
+    // Attached colliders: pose in the body object's frame (rotation and metres, no scale), and in
+    // the body's centre-of-mass frame; index among the body's solid children.
+    btTransform inObject = btTransform::getIdentity();
+    btTransform inBody = btTransform::getIdentity();
+    int childIndex = -1;
+    // Static: the transform's version when last synced. Attached: the version relative to the
+    // body's transform (changes only when something between the body and the collider moves).
+    std::uint64_t version = 0;
+};
+
+// A rigid body while it is in the world.
+struct BodyRecord {
+    Rigidbody* component = nullptr;
+    std::uint64_t order = 0;
+    BodyKind kind = BodyKind::Dynamic;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;  // the shape of a body without solid colliders
+    std::vector<ColliderRecord*> members;   // every attached collider, in registration order
+    std::vector<ColliderRecord*> solids;    // compound child order
+    std::vector<ColliderRecord*> triggers;  // own collision objects, posed from the body each step
+    ProxyInfo proxy;
+    bool inWorld = false;
+    bool rebuild = true;    // colliders, kind or scale changed: rebuild and re-add
+    bool relayout = false;  // child poses or mass changed: update in place
+    Vector3 com;            // centre of mass in the object's rotated frame (metres)
+    Vector3 inertia{1.0f, 1.0f, 1.0f};
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+    std::uint64_t version = 0;  // the transform's version after our last write
+    bool awakeThisStep = false;
+    bool movedThisStep = false;              // kinematic: a move request was applied this step
+    btVector3 preSolveVelocity{0, 0, 0};     // linear velocity entering the contact solve
+    std::vector<JointRecord*> joints;        // joints that use this body, either end
+};
+
+// The Bullet side of a PhysicsWorld: the dynamics world, the records of every live body, collider
+// and joint, the per-step velocity pipeline, and the contact reporting.
+class BulletWorld {
+public:
+    explicit BulletWorld(const PhysicsSettings& settings);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // --- registration (components call these from OnEnable/OnDisable/OnDestroyRequested/destructors)
+    void AddBody(Rigidbody& component);
+    void RemoveBody(Rigidbody& component);  // silently drops the colliders' contacts
+    void AddCollider(Collider& component);
+    void RemoveCollider(Collider& component);  // silently drops its contacts
+    void AddJoint(HingeJoint& component) { joints_.Add(component, *this); }
+    void RemoveJoint(HingeJoint& component) { joints_.Remove(component, *this); }
+    void BodyChanged(BodyRecord& body, bool structural);
+    void ColliderChanged(ColliderRecord& collider);
+    void MaterialChanged(ColliderRecord& collider);
+    void JointChanged(JointRecord& joint) { joints_.Invalidate(joint, *world_); }
+
+    // Brings in everything game code changed since the last step: new, removed and moved bodies
+    // and colliders, joints to (re)build.
+    void Sync();
+    // One step of `dt` seconds, then write-back and message delivery.
+    void Step(float dt);
+
+    [[nodiscard]] btDiscreteDynamicsWorld& Dynamics() { return *world_; }
+    [[nodiscard]] const PhysicsSettings& Settings() const { return *settings_; }
+    void ApplySettings(const PhysicsSettings& settings);
+    [[nodiscard]] Vector3 Gravity() const { return gravity_; }
+    void SetGravity(Vector3 gravity) { gravity_ = gravity; }
+    [[nodiscard]] std::int64_t StepCount() const { return steps_; }
+    [[nodiscard]] float LastStep() const { return lastDt_; }
+
+    // The collider a Bullet collision object stands for, given a child index (compound bodies).
+    [[nodiscard]] static ColliderRecord* ColliderOf(const btCollisionObject& object, int childIndex);
+    // Fresh bounds (and trigger poses) for awake bodies, which the last step moved.
+    void RefreshBoundsForQueries();
+
+    // Object-frame pose of a body from its centre-of-mass frame, and back.
+    [[nodiscard]] static btTransform ObjectPose(const BodyRecord& body);
+    [[nodiscard]] static btTransform BodyPoseFromObject(const BodyRecord& body);
+
+private:
+    static void PreTick(btDynamicsWorld* world, btScalar dt);
+    void BeforeSolve(float dt);
+    void ApplyVelocityPipeline(BodyRecord& body, float dt);
+    void WriteBack();
+
+    void ResolveAttachments();
+    [[nodiscard]] BodyRecord* FindOwner(const Collider& collider) const;
+    void Detach(ColliderRecord& collider);
+    void SyncBody(BodyRecord& body);
+    void SyncStatic(ColliderRecord& collider);
+    void BuildStatic(ColliderRecord& collider);
+    void RebuildBody(BodyRecord& body);
+    void RelayoutBody(BodyRecord& body);
+    // Child poses, centre of mass and inertia from the current transforms; builds stale shapes.
+    void Layout(BodyRecord& body);
+    void ConfigureBody(BodyRecord& body);
+    void ApplyMoveRequests(BodyRecord& body);
+    void Teleport(BodyRecord& body);
+    void PoseTriggers(BodyRecord& body);
+    void RemoveBodyFromWorld(BodyRecord& body);
+    void RemoveObject(ColliderRecord& collider);
+    void RefreshMaterial(ColliderRecord& collider) const;
+    [[nodiscard]] static bool HasCoincidentFrame(const BodyRecord& body);
+
+    std::unique_ptr<PhysicsSettings> settings_;
+    Vector3 gravity_;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    // Registration order; iteration order of every per-step loop.
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    JointSet joints_;
+    ContactReporter contacts_;
+    std::uint64_t nextOrder_ = 1;
+    bool attachmentsDirty_ = false;
+    std::int64_t steps_ = 0;
+    float lastDt_ = 0.02f;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+struct ColliderRecord;
+
+// Turns the contact manifolds of a step into per-collider-pair Enter/Stay/Exit messages.
+//
+// After each step Scan() reads every manifold, keeps the points that touch (separation at most
+// the contact offset; triggers: overlapping), groups them by collider pair (compound children
+// apart) and compares the pairs with the previous step's. Deliver() then calls the receivers:
+// all trigger messages, then all collision messages, each list sorted by (receiver, other
+// collider, own collider) so that the order does not depend on Bullet's internals. Pairs of a
+// collider that leaves the world are forgotten without an Exit.
+class ContactReporter {
+public:
+    ContactReporter() = default;
+    ContactReporter(const ContactReporter&) = delete;
+    ContactReporter& operator=(const ContactReporter&) = delete;
+
+    void Scan(btCollisionDispatcher& dispatcher, float touchSlop);
+    void Deliver();
+    // Drops every pair of `collider` silently (it left the world).
+    void Forget(const ColliderRecord& collider);
+    void Clear();
+
+    [[nodiscard]] std::size_t PairCount() const { return previous_.size(); }
+
+private:
+    enum class Phase : std::uint8_t { Enter, Stay, Exit };
+
+    // One touching point, oriented so that `a` is the pair's lower-order collider.
+    struct Point {
+        ColliderRecord* a;
+        ColliderRecord* b;
+        btVector3 onA;     // on a's surface
+        btVector3 onB;     // on b's surface
+        btVector3 normal;  // unit, from b towards a
+        float separation;
+        float impulse;  // normal impulse of the solve (N*s)
+    };
+    struct Pair {
+        std::uint64_t aOrder;
+        std::uint64_t bOrder;
+        ColliderRecord* a;
+        ColliderRecord* b;
+        bool trigger;
+        std::uint32_t firstPoint;
+        std::uint32_t pointCount;
+    };
+    // One message to one receiver.
+    struct Delivery {
+        Phase phase;
+        bool sideB;  // the receiver is the pair's b side: flip normals and impulses
+        std::int64_t receiverId;
+        std::int64_t otherId;
+        std::int64_t selfId;
+        Ref<GameObject> receiver;
+        Ref<Collider> self;
+        Ref<Collider> other;
+        Ref<Rigidbody> otherBody;
+        Vector3 relativeVelocity;
+        Vector3 impulse;
+        std::uint32_t firstPoint;
+        std::uint32_t pointCount;
+    };
+    // Numeric contact data kept for delivery (records may go away while messages run).
+    struct StoredPoint {
+        Vector3 onA;
+        Vector3 onB;
+        Vector3 normal;
+        float separation;
+    };
+
+    static bool SameKey(const Pair& x, const Pair& y) { return x.aOrder == y.aOrder && x.bOrder == y.bOrder; }
+    static bool KeyLess(const Pair& x, const Pair& y) {
+        return x.aOrder != y.aOrder ? x.aOrder < y.aOrder : x.bOrder < y.bOrder;
+    }
+    void Emit(const Pair& pair, Phase phase);
+    void Queue(std::vector<Delivery>& list, Phase phase, const Pair& pair, bool sideB, GameObject& receiver);
+    void Run(std::vector<Delivery>& list, bool trigger);
+
+    std::vector<Point> points_;
+    std::vector<Pair> current_;
+    std::vector<Pair> previous_;  // touching after the last step, sorted by key
+    std::vector<StoredPoint> stored_;
+    std::vector<Delivery> triggers_;
+    std::vector<Delivery> collisions_;
+    std::vector<ContactPoint> contactScratch_;
+    std::vector<Ref<Component>> receiverScratch_;
+};
+
+}  // namespace engine

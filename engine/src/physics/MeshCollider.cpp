@@ -1,0 +1,23 @@
+#include "engine/physics/MeshCollider.h"
+
+namespace engine {
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
+    ShapeChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+    convex_ = convex;
+    ShapeChanged();
+}
+
+VEX_REGISTER(MeshCollider) {
+    type.Base<Collider>()
+        .Field("vertices", &MeshCollider::vertices_)
+        .Field("triangles", &MeshCollider::triangles_)
+        .Field("convex", &MeshCollider::convex_);
+}
+
+}  // namespace engine

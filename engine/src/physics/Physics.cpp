@@ -1,0 +1,134 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "physics/BulletConvert.h"
+#include "physics/BulletWorld.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float MAX_RAY_LENGTH = 1e5f;  // metres; "infinite" rays stop here
+
+// The running engine's world, brought up to date for a query; nullptr without an engine.
+BulletWorld* QueryWorld() {
+    if (Engine::TryCurrent() == nullptr) return nullptr;
+    BulletWorld& world = PhysicsWorld::Current().Internal();
+    world.Sync();
+    world.RefreshBoundsForQueries();
+    return &world;
+}
+
+bool HitsTriggers(const BulletWorld& world, QueryTriggerInteraction triggers) {
+    if (triggers == QueryTriggerInteraction::UseGlobal) return world.Settings().queriesHitTriggers;
+    return triggers == QueryTriggerInteraction::Collide;
+}
+
+bool Accepts(const btBroadphaseProxy* proxy, bool triggers) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
+    return info != nullptr && (triggers || !info->trigger);
+}
+
+// The closest hit, remembering which compound child it was.
+struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestHit(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        // Compound children report their index as the "triangle" of the local shape info.
+        childIndex = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    bool triggers;
+    int childIndex = -1;
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(const btCollisionObject& probe, bool triggers) : probe(&probe), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, triggers); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* first, int, int firstIndex,
+                             const btCollisionObjectWrapper* second, int, int secondIndex) override {
+        const bool firstIsProbe = first->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = firstIsProbe ? second : first;
+        if (ColliderRecord* collider = BulletWorld::ColliderOf(*other->getCollisionObject(),
+                                                               firstIsProbe ? secondIndex : firstIndex))
+            if (triggers || !collider->trigger) found.push_back(collider);
+        return 0;
+    }
+    const btCollisionObject* probe;
+    bool triggers;
+    std::vector<ColliderRecord*> found;
+};
+
+std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, QueryTriggerInteraction triggers) {
+    BulletWorld* world = QueryWorld();
+    if (world == nullptr) return {};
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCollector collector(probe, HitsTriggers(*world, triggers));
+    world->Dynamics().contactTest(&probe, collector);
+    std::sort(collector.found.begin(), collector.found.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+    collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+    std::vector<Collider*> result;
+    result.reserve(collector.found.size());
+    for (const ColliderRecord* collider : collector.found) result.push_back(collider->component);
+    return result;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      QueryTriggerInteraction triggers) {
+    const float length = direction.Magnitude();
+    if (length < 1e-6f || !(maxDistance > 0.0f)) return false;
+    BulletWorld* world = QueryWorld();
+    if (world == nullptr) return false;
+    const float distance = std::min(maxDistance, MAX_RAY_LENGTH);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * (distance / length));
+    ClosestHit callback(from, to, HitsTriggers(*world, triggers));
+    world->Dynamics().rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    ColliderRecord* collider = BulletWorld::ColliderOf(*callback.m_collisionObject, callback.childIndex);
+    if (collider == nullptr) return false;
+    hit.collider = collider->component;
+    hit.point = FromBullet(callback.m_hitPointWorld);
+    hit.normal = FromBullet(callback.m_hitNormalWorld).Normalized();
+    hit.distance = callback.m_closestHitFraction * distance;
+    return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, QueryTriggerInteraction triggers) {
+    btSphereShape shape(std::max(radius, 1e-4f));
+    return Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBullet(center)), triggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                           QueryTriggerInteraction triggers) {
+    const Vector3 half = Vector3::Max(halfExtents, Vector3::One() * 1e-4f);
+    btBoxShape shape(ToBullet(half));
+    shape.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+    return Overlap(shape, ToBullet(orientation.Normalized(), center), triggers);
+}
+
+Vector3 Physics::Gravity() {
+    if (Engine::TryCurrent() == nullptr) return PhysicsSettings{}.gravity;
+    return PhysicsWorld::Current().Gravity();
+}
+
+void Physics::SetGravity(Vector3 gravity) {
+    if (Engine::TryCurrent() != nullptr) PhysicsWorld::Current().SetGravity(gravity);
+}
+
+}  // namespace engine
