@@ -12,7 +12,7 @@ namespace vexmoor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProgressTest;
+using testsupport::ProgressTest;
 
 // Other components find objects and settings by these exact strings; a changed letter breaks them.
 TEST(HelpersTest, NamesAreExact) {

@@ -13,9 +13,9 @@ namespace vexmoor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeSkin;
-using testing::MakeTheme;
-using testing::ProgressTest;
+using testsupport::MakeSkin;
+using testsupport::MakeTheme;
+using testsupport::ProgressTest;
 
 class GameDataTest : public ProgressTest {};
 

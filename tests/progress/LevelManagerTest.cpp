@@ -10,7 +10,7 @@
 namespace vexmoor {
 namespace {
 
-using testing::ProgressTest;
+using testsupport::ProgressTest;
 
 class LevelManagerTest : public ProgressTest {};
 

@@ -12,7 +12,7 @@
 namespace vexmoor {
 namespace {
 
-using testing::ProgressTest;
+using testsupport::ProgressTest;
 
 class PrefSaveTest : public ProgressTest {
 protected:

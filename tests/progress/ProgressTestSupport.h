@@ -26,7 +26,7 @@
 #include "progress/ThemeItem.h"
 #include "progress/ThemesManager.h"
 
-namespace vexmoor::testing {
+namespace vexmoor::testsupport {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-}  // namespace vexmoor::testing
+}  // namespace vexmoor::testsupport

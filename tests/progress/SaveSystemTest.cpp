@@ -23,10 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
-using testing::MakeTheme;
-using testing::ProgressTest;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using testsupport::MakeTheme;
+using testsupport::ProgressTest;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 using Verdict = SaveCodec::Verdict;
 
 class SaveSystemTest : public ProgressTest {

@@ -15,9 +15,9 @@ namespace vexmoor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeTheme;
-using testing::ProgressTest;
-using testing::WriteBytes;
+using testsupport::MakeTheme;
+using testsupport::ProgressTest;
+using testsupport::WriteBytes;
 
 std::vector<std::string> Names(const std::vector<ThemeItem*>& themes) {
     std::vector<std::string> names;

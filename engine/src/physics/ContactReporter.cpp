@@ -1,8 +1,6 @@
 #include "physics/ContactReporter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -54,7 +52,6 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop) {
             const float separation = point.getDistance();
             // Manifolds keep points a little apart too, and stale ones linger: filter by distance.
             if (trigger ? separation >= 0.0f : separation > touchSlop) continue;
-            if (getenv("PHYS_DEBUG")) fprintf(stderr, "manifold %d point %d: part %d/%d index %d/%d dist %f\n", i, j, point.m_partId0, point.m_partId1, point.m_index0, point.m_index1, separation);
             ColliderRecord* a = BulletWorld::ColliderOf(first, point.m_index0);
             ColliderRecord* b = BulletWorld::ColliderOf(second, point.m_index1);
             if (a == nullptr || b == nullptr || a == b) continue;

@@ -4,6 +4,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>  // ray cast flags
+
 #include "physics/BulletConvert.h"
 #include "physics/BulletWorld.h"
 
@@ -36,7 +38,10 @@ bool Accepts(const btBroadphaseProxy* proxy, bool triggers) {
 // The closest hit, remembering which compound child it was.
 struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
     ClosestHit(const btVector3& from, const btVector3& to, bool triggers)
-        : ClosestRayResultCallback(from, to), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), triggers(triggers) {
+        // The default sub-simplex cast misses convex surfaces by up to 1e-4 of the ray length.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         // Compound children report their index as the "triangle" of the local shape info.

@@ -31,6 +31,21 @@ float InnerMargin(float smallestHalfExtent) {
     return std::min(DEFAULT_MARGIN, 0.2f * smallestHalfExtent);
 }
 
+// Bounds grown by Bullet's contact breaking distance. Bullet pads the broadphase bounds of whole
+// objects, but culls the children of a compound by their bare bounds: a box child resting on a box
+// with a hair of separation would lose its contacts every other step.
+template <class Shape>
+class Padded final : public Shape {
+public:
+    using Shape::Shape;
+    void getAabb(const btTransform& transform, btVector3& low, btVector3& high) const override {
+        Shape::getAabb(transform, low, high);
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        low -= pad;
+        high += pad;
+    }
+};
+
 int ClampAxis(int axis) {
     return std::clamp(axis, 0, 2);
 }
@@ -47,11 +62,11 @@ void BuildCapsule(const CapsuleCollider& capsule, const Vector3& scale, Collider
     const float total = std::max(2.0f * radius, capsule.Height() * scale[axis]);
     const float cylinder = total - 2.0f * radius;  // Bullet's height: between the cap centres
     if (axis == 0)
-        record.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        record.shape = std::make_unique<Padded<btCapsuleShapeX>>(radius, cylinder);
     else if (axis == 1)
-        record.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+        record.shape = std::make_unique<Padded<btCapsuleShape>>(radius, cylinder);
     else
-        record.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        record.shape = std::make_unique<Padded<btCapsuleShapeZ>>(radius, cylinder);
     record.volume = PI * radius * radius * cylinder + 4.0f / 3.0f * PI * radius * radius * radius;
 }
 
@@ -63,11 +78,11 @@ void BuildCylinder(const CylinderCollider& cylinder, const Vector3& scale, Colli
     halfExtents[axis] = half;
     std::unique_ptr<btCylinderShape> shape;
     if (axis == 0)
-        shape = std::make_unique<btCylinderShapeX>(halfExtents);
+        shape = std::make_unique<Padded<btCylinderShapeX>>(halfExtents);
     else if (axis == 1)
-        shape = std::make_unique<btCylinderShape>(halfExtents);
+        shape = std::make_unique<Padded<btCylinderShape>>(halfExtents);
     else
-        shape = std::make_unique<btCylinderShapeZ>(halfExtents);
+        shape = std::make_unique<Padded<btCylinderShapeZ>>(halfExtents);
     shape->setMargin(InnerMargin(std::min(radius, half)));
     record.shape = std::move(shape);
     record.volume = PI * radius * radius * 2.0f * half;
@@ -109,7 +124,7 @@ void BuildMesh(const MeshCollider& mesh, const Vector3& scale, bool onBody, Coll
     }
     const btVector3 extent = high - low;
     if (hull) {
-        auto shape = std::make_unique<btConvexHullShape>(record.meshVertices.data(), static_cast<int>(vertices.size()),
+        auto shape = std::make_unique<Padded<btConvexHullShape>>(record.meshVertices.data(), static_cast<int>(vertices.size()),
                                                          static_cast<int>(3 * sizeof(btScalar)));
         shape->setMargin(HULL_MARGIN);
         shape->optimizeConvexHull();
@@ -141,13 +156,13 @@ void ShapeFactory::Build(const Collider& collider, Vector3 scale, bool onBody, C
         const Vector3 size = Vector3::Scale(box->Size(), scale);
         const btVector3 half(std::max(MIN_EXTENT, 0.5f * std::abs(size.x)), std::max(MIN_EXTENT, 0.5f * std::abs(size.y)),
                              std::max(MIN_EXTENT, 0.5f * std::abs(size.z)));
-        auto shape = std::make_unique<btBoxShape>(half);
+        auto shape = std::make_unique<Padded<btBoxShape>>(half);
         shape->setMargin(InnerMargin(std::min({half.x(), half.y(), half.z()})));
         record.shape = std::move(shape);
         record.volume = 8.0f * half.x() * half.y() * half.z();
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
         const float radius = std::max(MIN_EXTENT, sphere->Radius() * std::max({scale.x, scale.y, scale.z}));
-        record.shape = std::make_unique<btSphereShape>(radius);
+        record.shape = std::make_unique<Padded<btSphereShape>>(radius);
         record.volume = 4.0f / 3.0f * PI * radius * radius * radius;
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         BuildCapsule(*capsule, scale, record);

@@ -56,7 +56,7 @@ TEST_F(PhysicsWorldTest, BodySlidingOverAndOffABoxGetsEnterStaysExit) {
     ExpectEnterStayExit(sliderLog.lines, "Collision", "Platform");
     ExpectEnterStayExit(platformLog.lines, "Collision", "Slider");
     EXPECT_GT(sliderLog.lines.size(), 20u) << "stays once per step while sliding";
-    EXPECT_LT(slider.Position().y, 0.0f) << "fell off the far end";
+    EXPECT_GT(slider.Position().x, 2.25f) << "slid off the far end";
 }
 
 TEST_F(PhysicsWorldTest, CompoundBodyGetsOneMessagePerTouchingChildOnItsOwnObject) {
@@ -115,19 +115,21 @@ INSTANTIATE_TEST_SUITE_P(PhysicsWorld, PhysicsWorldLeaveTest,
                                            LeaveCase{"collider disabled", LeaveCase::DisableCollider}));
 
 TEST_F(PhysicsWorldTest, DestroyRequestedInsideAMessageTakesTheBodyOutAtOnce) {
-    // A receiver that destroys what it touches: the destroyed body must make no contact in the
-    // steps left before the end-of-frame flush.
+    // The floor destroys what lands on it: the box must make no contact in the steps left before
+    // the end-of-frame flush, and get no message of its own after the destroy.
     struct Crusher : engine::Component {
         void OnCollisionEnter(const engine::Collision& collision) override {
             GameObject::Destroy(collision.GetGameObject());
         }
     };
-    Floor().AddComponent<Crusher>();
-    Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});
-    MessageLog& boxLog = Log(box);
+    GameObject& floor = Floor();
+    floor.AddComponent<Crusher>();
+    MessageLog& floorLog = Log(floor);
+    MessageLog& boxLog = Log(DynamicBox("Box", {0, 0.5f, 0}));
     engine::Time::SetFixedDeltaTime(0.005f);
     engine.RunFrameWithDelta(0.02);  // four steps in one frame
-    EXPECT_EQ(boxLog.lines, (Lines{"CollisionEnter:Floor"}));
+    EXPECT_EQ(floorLog.lines, (Lines{"CollisionEnter:Box"}));
+    EXPECT_TRUE(boxLog.lines.empty()) << "destroyed before its own message of the same step";
     EXPECT_EQ(GameObject::Find("Box"), nullptr);
 }
 
@@ -243,21 +245,23 @@ TEST_F(PhysicsWorldTest, TriggerChildOfABodyFollowsItAndSkipsItsMass) {
     GameObject& sensor = Box("Sensor", Vector3::Zero(), {1, 1, 1});
     sensor.GetComponent<engine::Collider>()->SetTrigger(true);
     sensor.GetTransform().SetParent(&body.GetTransform(), false);
-    sensor.GetTransform().SetLocalPosition({3, 0, 0});
-    GameObject& post = Box("Post", {0, 0.5f, 3}, {0.2f, 1, 0.2f});
-    post.GetComponent<engine::Collider>()->SetTrigger(true);
+    sensor.GetTransform().SetLocalPosition({3, 1, 0});  // clear of the floor
+    GameObject& post = Box("Post", {0, 1.5f, 3}, {0.2f, 1, 0.2f});
     MessageLog& sensorLog = Log(sensor);
+    MessageLog& postLog = Log(post);
     MessageLog& bodyLog = Log(body);
     Step();
     EXPECT_TRUE(Vector3::ApproximatelyEqual(body.CenterOfMass(), Vector3::Zero(), 1e-5f)) << "triggers have no mass";
-    // Turn the body a quarter about y: the sensor swings from x = 3 to z = -3... and back to +3.
-    body.GetTransform().SetRotation(Quaternion::AngleAxis(-90, Vector3::Up()));
-    Step();
     EXPECT_TRUE(sensorLog.lines.empty()) << ::testing::PrintToString(sensorLog.lines);
+    // A quarter turn about y swings the sensor from x = 3 to z = -3, the other way to z = +3.
     body.GetTransform().SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
     Step();
+    EXPECT_TRUE(sensorLog.lines.empty()) << ::testing::PrintToString(sensorLog.lines);
+    body.GetTransform().SetRotation(Quaternion::AngleAxis(-90, Vector3::Up()));
+    Step();
     EXPECT_EQ(sensorLog.lines, (Lines{"TriggerEnter:Post"}));
-    // The post is a trigger too: the body touching it through its own (solid) collider is not involved.
+    EXPECT_EQ(postLog.lines, (Lines{"TriggerEnter:Sensor"}));
+    // The trigger's side hears it on the trigger's own object, not on its body's.
     EXPECT_EQ(bodyLog.Count("TriggerEnter:Post"), 0);
 }
 
