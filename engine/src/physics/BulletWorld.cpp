@@ -37,7 +37,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* fi
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
-        const auto* a = static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(first->m_clientObject)->getUserPointer());
+        const auto* a =
+            static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(first->m_clientObject)->getUserPointer());
         const auto* b =
             static_cast<const ProxyInfo*>(static_cast<btCollisionObject*>(second->m_clientObject)->getUserPointer());
         if (a == nullptr || b == nullptr) return false;
@@ -267,9 +268,10 @@ void BulletWorld::Sync() {
 
 void BulletWorld::SyncBody(BodyRecord& body) {
     Transform& transform = body.component->GetTransform();
+    const std::uint64_t version = transform.Version();
     if (!body.rebuild) {
-        if (!(transform.LossyScale() == body.scale)) body.rebuild = true;
-        const std::uint64_t version = transform.Version();
+        // Scale changes move the transform too: only a moved body needs the scale compared.
+        if (version != body.version && !(transform.LossyScale() == body.scale)) body.rebuild = true;
         for (ColliderRecord* member : body.members) {
             const Collider& collider = *member->component;
             if (collider.GetTransform().Version() - version == member->version) continue;
@@ -282,23 +284,26 @@ void BulletWorld::SyncBody(BodyRecord& body) {
         RebuildBody(body);
     } else {
         if (body.relayout) RelayoutBody(body);
-        if (transform.Version() != body.version) Teleport(body);
+        if (version != body.version) Teleport(body);
     }
     ApplyMoveRequests(body);
 }
 
 void BulletWorld::SyncStatic(ColliderRecord& collider) {
     const Transform& transform = collider.component->GetTransform();
-    if (collider.shapeDirty || !(transform.LossyScale() == collider.scale)) {
+    if (collider.shapeDirty) {
         BuildStatic(collider);
         return;
     }
     if (transform.Version() == collider.version) return;
+    if (!(transform.LossyScale() == collider.scale)) {
+        BuildStatic(collider);
+        return;
+    }
     collider.version = transform.Version();
     if (FindOwner(*collider.component) != nullptr) attachmentsDirty_ = true;  // moved under a body
     if (!collider.object) return;
-    const btTransform pose =
-        ToBullet(transform.Rotation(), transform.TransformPoint(collider.component->Center()));
+    const btTransform pose = ToBullet(transform.Rotation(), transform.TransformPoint(collider.component->Center()));
     collider.object->setWorldTransform(pose);
     collider.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(collider.object.get());
@@ -522,7 +527,8 @@ void BulletWorld::RelayoutBody(BodyRecord& body) {
 void BulletWorld::ConfigureBody(BodyRecord& body) {
     const Rigidbody& component = *body.component;
     btRigidBody& rigid = *body.body;
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (body.kind == BodyKind::Kinematic) {
         rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -32,7 +32,7 @@ struct ProxyInfo {
 // A collider while it is in the world.
 struct ColliderRecord {
     Collider* component = nullptr;
-    std::uint64_t order = 0;  // registration sequence: the stable identity used for pairs and sorting
+    std::uint64_t order = 0;     // registration sequence: the stable identity used for pairs and sorting
     BodyRecord* body = nullptr;  // nullptr: static
     bool trigger = false;
     float friction = 0.6f;
@@ -69,7 +69,7 @@ struct BodyRecord {
     BodyKind kind = BodyKind::Dynamic;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;  // the shape of a body without solid colliders
+    btEmptyShape empty;                     // the shape of a body without solid colliders
     std::vector<ColliderRecord*> members;   // every attached collider, in registration order
     std::vector<ColliderRecord*> solids;    // compound child order
     std::vector<ColliderRecord*> triggers;  // own collision objects, posed from the body each step
@@ -82,9 +82,9 @@ struct BodyRecord {
     Vector3 scale{1.0f, 1.0f, 1.0f};
     std::uint64_t version = 0;  // the transform's version after our last write
     bool awakeThisStep = false;
-    bool movedThisStep = false;              // kinematic: a move request was applied this step
-    btVector3 preSolveVelocity{0, 0, 0};     // linear velocity entering the contact solve
-    std::vector<JointRecord*> joints;        // joints that use this body, either end
+    bool movedThisStep = false;           // kinematic: a move request was applied this step
+    btVector3 preSolveVelocity{0, 0, 0};  // linear velocity entering the contact solve
+    std::vector<JointRecord*> joints;     // joints that use this body, either end
 };
 
 // The Bullet side of a PhysicsWorld: the dynamics world, the records of every live body, collider

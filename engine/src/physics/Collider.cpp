@@ -54,7 +54,9 @@ void Collider::ShapeChanged() {
 }
 
 VEX_REGISTER(Collider) {
-    type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_).Field("material", &Collider::material_);
+    type.Field("isTrigger", &Collider::isTrigger_)
+        .Field("center", &Collider::center_)
+        .Field("material", &Collider::material_);
 }
 
 }  // namespace engine

@@ -38,56 +38,102 @@ const char* CallbackName(bool trigger, int phase) {
 
 void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop) {
     points_.clear();
+    groups_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject& first = *manifold.getBody0();
         const btCollisionObject& second = *manifold.getBody1();
+        // Neither side simulated: Bullet did not refresh these contacts, and the pairs they made
+        // are carried over from the last step as they were (below).
+        if (!first.isActive() && !second.isActive()) continue;
         const auto* firstProxy = static_cast<const ProxyInfo*>(first.getUserPointer());
         const auto* secondProxy = static_cast<const ProxyInfo*>(second.getUserPointer());
         if (firstProxy == nullptr || secondProxy == nullptr) continue;
         const bool trigger = firstProxy->trigger || secondProxy->trigger;
+        bool groupOpen = false;  // the last group belongs to this manifold
+        int index0 = -2;
+        int index1 = -2;
+        ColliderRecord* a = nullptr;
+        ColliderRecord* b = nullptr;
+        bool swap = false;
         for (int j = 0; j < manifold.getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold.getContactPoint(j);
             const float separation = point.getDistance();
             // Manifolds keep points a little apart too, and stale ones linger: filter by distance.
             if (trigger ? separation >= 0.0f : separation > touchSlop) continue;
-            ColliderRecord* a = BulletWorld::ColliderOf(first, point.m_index0);
-            ColliderRecord* b = BulletWorld::ColliderOf(second, point.m_index1);
-            if (a == nullptr || b == nullptr || a == b) continue;
+            if (point.m_index0 != index0 || point.m_index1 != index1) {
+                // Usually the same child pair for the whole manifold: look it up once.
+                index0 = point.m_index0;
+                index1 = point.m_index1;
+                a = BulletWorld::ColliderOf(first, index0);
+                b = BulletWorld::ColliderOf(second, index1);
+                if (a == nullptr || b == nullptr || a == b) {
+                    a = b = nullptr;
+                } else {
+                    swap = b->order < a->order;
+                    if (swap) std::swap(a, b);
+                }
+            }
+            if (a == nullptr) continue;
+            if (!groupOpen || groups_.back().a != a || groups_.back().b != b) {
+                groups_.push_back({a->order, b->order, static_cast<std::uint32_t>(points_.size()), 0, a, b});
+                groupOpen = true;
+            }
+            ++groups_.back().count;
             // normalWorldOnB points from the second object towards the first.
-            if (a->order < b->order)
-                points_.push_back({a, b, point.getPositionWorldOnA(), point.getPositionWorldOnB(),
-                                   point.m_normalWorldOnB, separation, point.getAppliedImpulse()});
+            const btVector3& onFirst = point.getPositionWorldOnA();
+            const btVector3& onSecond = point.getPositionWorldOnB();
+            const btVector3& normal = point.m_normalWorldOnB;
+            if (swap)
+                points_.push_back({FromBullet(onSecond), FromBullet(onFirst), -FromBullet(normal), separation,
+                                   point.getAppliedImpulse()});
             else
-                points_.push_back({b, a, point.getPositionWorldOnB(), point.getPositionWorldOnA(),
-                                   -point.m_normalWorldOnB, separation, point.getAppliedImpulse()});
+                points_.push_back({FromBullet(onFirst), FromBullet(onSecond), FromBullet(normal), separation,
+                                   point.getAppliedImpulse()});
         }
     }
-    std::stable_sort(points_.begin(), points_.end(), [](const Point& x, const Point& y) {
-        return x.a->order != y.a->order ? x.a->order < y.a->order : x.b->order < y.b->order;
+    std::sort(groups_.begin(), groups_.end(), [](const Group& x, const Group& y) {
+        if (x.aOrder != y.aOrder) return x.aOrder < y.aOrder;
+        if (x.bOrder != y.bOrder) return x.bOrder < y.bOrder;
+        return x.first < y.first;  // scan order within a pair
     });
 
+    // One pair per run of groups with the same colliders. A pair is one manifold (one group) but
+    // for rare shapes; several groups are copied together at the end so the pair's points are
+    // contiguous.
     current_.clear();
-    stored_.clear();
-    for (std::size_t i = 0; i < points_.size();) {
-        std::size_t end = i;
-        while (end < points_.size() && points_[end].a == points_[i].a && points_[end].b == points_[i].b) ++end;
-        const Point& head = points_[i];
-        current_.push_back({head.a->order, head.b->order, head.a, head.b, head.a->trigger || head.b->trigger,
-                            static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i)});
-        for (std::size_t k = i; k < end; ++k)
-            stored_.push_back({FromBullet(points_[k].onA), FromBullet(points_[k].onB), FromBullet(points_[k].normal),
-                               points_[k].separation});
+    for (std::size_t i = 0; i < groups_.size();) {
+        const Group& head = groups_[i];
+        std::size_t end = i + 1;
+        while (end < groups_.size() && groups_[end].a == head.a && groups_[end].b == head.b) ++end;
+        Pair pair{head.aOrder, head.bOrder, head.a, head.b, head.a->trigger || head.b->trigger, head.first, head.count};
+        if (end - i > 1) {
+            pair.firstPoint = static_cast<std::uint32_t>(points_.size());
+            for (std::size_t g = i; g < end; ++g)
+                for (std::uint32_t k = 0; k < groups_[g].count; ++k) points_.push_back(points_[groups_[g].first + k]);
+            pair.pointCount = static_cast<std::uint32_t>(points_.size()) - pair.firstPoint;
+        }
+        current_.push_back(pair);
         i = end;
     }
 
-    // Merge with the previous step's pairs (both sorted by key).
+    // Merge with the previous step's pairs (both sorted by key). A previous pair whose sides both
+    // sleep was not scanned: it still touches, silently.
     triggers_.clear();
     collisions_.clear();
+    merged_.clear();
     std::size_t p = 0;
+    auto carryOrExit = [this](const Pair& old) {
+        if (!Awake(*old.a) && !Awake(*old.b)) {
+            merged_.push_back(old);
+            merged_.back().pointCount = 0;
+        } else {
+            Emit(old, Phase::Exit);
+        }
+    };
     for (const Pair& pair : current_) {
-        while (p < previous_.size() && KeyLess(previous_[p], pair)) Emit(previous_[p++], Phase::Exit);
+        while (p < previous_.size() && KeyLess(previous_[p], pair)) carryOrExit(previous_[p++]);
         if (p < previous_.size() && SameKey(previous_[p], pair)) {
             ++p;
             // No Stay while both sides sleep: their contacts are not being simulated.
@@ -95,10 +141,12 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop) {
         } else {
             Emit(pair, Phase::Enter);
         }
+        merged_.push_back(pair);
     }
-    while (p < previous_.size()) Emit(previous_[p++], Phase::Exit);
-    previous_ = current_;
-    for (Pair& pair : previous_) pair.pointCount = 0;  // points belong to this step only
+    while (p < previous_.size()) carryOrExit(previous_[p++]);
+    // Points belong to this step's deliveries only.
+    previous_.swap(merged_);
+    for (Pair& pair : previous_) pair.pointCount = 0;
 }
 
 void ContactReporter::Emit(const Pair& pair, Phase phase) {
@@ -133,35 +181,49 @@ void ContactReporter::Queue(std::vector<Delivery>& list, Phase phase, const Pair
     delivery.relativeVelocity = FromBullet(VelocityOf(other) - VelocityOf(self));
     delivery.firstPoint = pair.firstPoint;
     delivery.pointCount = phase == Phase::Exit ? 0 : pair.pointCount;
-    btVector3 impulse(0, 0, 0);
+    Vector3 impulse;
     for (std::uint32_t k = 0; k < delivery.pointCount; ++k) {
         const Point& point = points_[pair.firstPoint + k];
         impulse += point.normal * point.impulse;  // on a, along the normal towards a
     }
-    delivery.impulse = FromBullet(sideB ? -impulse : impulse);
+    delivery.impulse = sideB ? -impulse : impulse;
     list.push_back(std::move(delivery));
 }
 
-void ContactReporter::Deliver() {
-    auto order = [](const Delivery& x, const Delivery& y) {
+void ContactReporter::Sort(const std::vector<Delivery>& list, std::vector<Slot>& slots) {
+    slots.clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        slots.push_back({list[i].receiverId, list[i].otherId, list[i].selfId, static_cast<std::uint32_t>(i)});
+    std::sort(slots.begin(), slots.end(), [](const Slot& x, const Slot& y) {
         if (x.receiverId != y.receiverId) return x.receiverId < y.receiverId;
         if (x.otherId != y.otherId) return x.otherId < y.otherId;
-        return x.selfId < y.selfId;
-    };
-    std::stable_sort(triggers_.begin(), triggers_.end(), order);
-    std::stable_sort(collisions_.begin(), collisions_.end(), order);
-    // Callbacks may end up here again (a query syncs, a destroy forgets pairs) but never scan, so
-    // the lists are moved out while they run.
-    std::vector<Delivery> triggers = std::move(triggers_);
-    std::vector<Delivery> collisions = std::move(collisions_);
-    triggers_.clear();
-    collisions_.clear();
-    Run(triggers, true);
-    Run(collisions, false);
+        if (x.selfId != y.selfId) return x.selfId < y.selfId;
+        return x.index < y.index;
+    });
 }
 
-void ContactReporter::Run(std::vector<Delivery>& list, bool trigger) {
-    for (const Delivery& delivery : list) {
+void ContactReporter::Deliver() {
+    // Callbacks may end up here again (a query syncs, a destroy forgets pairs) but never scan, so
+    // the lists are moved out while they run (and handed back afterwards, to keep their memory).
+    std::vector<Delivery> triggers = std::move(triggers_);
+    std::vector<Delivery> collisions = std::move(collisions_);
+    std::vector<Slot> triggerSlots = std::move(triggerSlots_);
+    std::vector<Slot> collisionSlots = std::move(collisionSlots_);
+    Sort(triggers, triggerSlots);
+    Sort(collisions, collisionSlots);
+    Run(triggers, triggerSlots, true);
+    Run(collisions, collisionSlots, false);
+    triggers.clear();
+    collisions.clear();
+    triggers_ = std::move(triggers);
+    collisions_ = std::move(collisions);
+    triggerSlots_ = std::move(triggerSlots);
+    collisionSlots_ = std::move(collisionSlots);
+}
+
+void ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger) {
+    for (const Slot& slot : slots) {
+        const Delivery& delivery = list[slot.index];
         GameObject* receiver = delivery.receiver.Get();
         Collider* self = delivery.self.Get();
         Collider* other = delivery.other.Get();
@@ -170,16 +232,16 @@ void ContactReporter::Run(std::vector<Delivery>& list, bool trigger) {
         // A collider taken out by an earlier callback of this step says nothing more.
         if (self->runtime_.record == nullptr || other->runtime_.record == nullptr) continue;
 
-        // The receiver's components as they are now; callbacks may add or remove some.
-        std::vector<Ref<Component>>& receivers = receiverScratch_;
-        receivers.clear();
-        for (const auto& component : receiver->Components()) receivers.emplace_back(component.get());
+        // The receiver's components as they are now. Callbacks may add more (not called in this
+        // message) but cannot remove any before the destroy flush, so indexing stays valid.
+        const std::size_t receivers = receiver->Components().size();
+        auto componentAt = [receiver](std::size_t i) { return receiver->Components()[i].get(); };
         const int phase = static_cast<int>(delivery.phase);
         const char* callback = CallbackName(trigger, phase);
         if (trigger) {
-            for (const Ref<Component>& ref : receivers) {
-                Component* component = ref.Get();
-                if (component == nullptr || component->IsDestroyRequested()) continue;
+            for (std::size_t i = 0; i < receivers; ++i) {
+                Component* component = componentAt(i);
+                if (component->IsDestroyRequested()) continue;
                 World::Call(*component, callback, [&] {
                     if (delivery.phase == Phase::Enter)
                         component->OnTriggerEnter(*other);
@@ -194,16 +256,16 @@ void ContactReporter::Run(std::vector<Delivery>& list, bool trigger) {
         std::vector<ContactPoint>& contacts = contactScratch_;
         contacts.clear();
         for (std::uint32_t k = 0; k < delivery.pointCount; ++k) {
-            const StoredPoint& point = stored_[delivery.firstPoint + k];
+            const Point& point = points_[delivery.firstPoint + k];
             // Seen from the receiver: the point on the other surface, the normal towards itself.
             contacts.push_back({delivery.sideB ? point.onA : point.onB, delivery.sideB ? -point.normal : point.normal,
                                 point.separation, self, other});
         }
         const Collision collision(*self, *other, delivery.otherBody.Get(), delivery.relativeVelocity, delivery.impulse,
                                   contacts);
-        for (const Ref<Component>& ref : receivers) {
-            Component* component = ref.Get();
-            if (component == nullptr || component->IsDestroyRequested()) continue;
+        for (std::size_t i = 0; i < receivers; ++i) {
+            Component* component = componentAt(i);
+            if (component->IsDestroyRequested()) continue;
             World::Call(*component, callback, [&] {
                 if (delivery.phase == Phase::Enter)
                     component->OnCollisionEnter(collision);

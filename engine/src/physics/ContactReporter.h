@@ -42,15 +42,24 @@ public:
 private:
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
 
-    // One touching point, oriented so that `a` is the pair's lower-order collider.
+    // One touching point, oriented so that `a` is the pair's lower-order collider. Plain numbers:
+    // records may go away while messages run.
     struct Point {
-        ColliderRecord* a;
-        ColliderRecord* b;
-        btVector3 onA;     // on a's surface
-        btVector3 onB;     // on b's surface
-        btVector3 normal;  // unit, from b towards a
+        Vector3 onA;     // on a's surface
+        Vector3 onB;     // on b's surface
+        Vector3 normal;  // unit, from b towards a
         float separation;
         float impulse;  // normal impulse of the solve (N*s)
+    };
+    // Consecutive points of one manifold that belong to one collider pair; sorting these (a few
+    // hundred small records) keeps the points where they are.
+    struct Group {
+        std::uint64_t aOrder;
+        std::uint64_t bOrder;
+        std::uint32_t first;  // into points_, in scan order
+        std::uint32_t count;
+        ColliderRecord* a;
+        ColliderRecord* b;
     };
     struct Pair {
         std::uint64_t aOrder;
@@ -77,30 +86,33 @@ private:
         std::uint32_t firstPoint;
         std::uint32_t pointCount;
     };
-    // Numeric contact data kept for delivery (records may go away while messages run).
-    struct StoredPoint {
-        Vector3 onA;
-        Vector3 onB;
-        Vector3 normal;
-        float separation;
-    };
-
     static bool SameKey(const Pair& x, const Pair& y) { return x.aOrder == y.aOrder && x.bOrder == y.bOrder; }
     static bool KeyLess(const Pair& x, const Pair& y) {
         return x.aOrder != y.aOrder ? x.aOrder < y.aOrder : x.bOrder < y.bOrder;
     }
     void Emit(const Pair& pair, Phase phase);
     void Queue(std::vector<Delivery>& list, Phase phase, const Pair& pair, bool sideB, GameObject& receiver);
-    void Run(std::vector<Delivery>& list, bool trigger);
 
     std::vector<Point> points_;
+    std::vector<Group> groups_;
     std::vector<Pair> current_;
     std::vector<Pair> previous_;  // touching after the last step, sorted by key
-    std::vector<StoredPoint> stored_;
+    std::vector<Pair> merged_;
+    // Sort key of a delivery and its index: sorting these moves far less than the deliveries.
+    struct Slot {
+        std::int64_t receiverId;
+        std::int64_t otherId;
+        std::int64_t selfId;
+        std::uint32_t index;
+    };
+    static void Sort(const std::vector<Delivery>& list, std::vector<Slot>& slots);
+    void Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger);
+
     std::vector<Delivery> triggers_;
     std::vector<Delivery> collisions_;
+    std::vector<Slot> triggerSlots_;
+    std::vector<Slot> collisionSlots_;
     std::vector<ContactPoint> contactScratch_;
-    std::vector<Ref<Component>> receiverScratch_;
 };
 
 }  // namespace engine

@@ -25,7 +25,6 @@ constexpr float NO_LIMIT_HIGH = -1.0f;
 }  // namespace
 
 void JointSet::Add(HingeJoint& component, BulletWorld& world) {
-    (void)world;
     if (component.runtime_.record != nullptr) return;
     auto record = std::make_unique<JointRecord>();
     record->component = &component;
@@ -97,9 +96,9 @@ void JointSet::Build(btDiscreteDynamicsWorld& world) {
         const btVector3 axisInA = frameA.getBasis().transpose() * axisWorld;
         if (b != nullptr) {
             const btTransform& frameB = b->body->getCenterOfMassTransform();
-            joint.hinge = std::make_unique<btHingeConstraint>(*a->body, *b->body, joint.pivotInA,
-                                                              frameB.inverse() * pivotWorld, axisInA,
-                                                              frameB.getBasis().transpose() * axisWorld, false);
+            joint.hinge =
+                std::make_unique<btHingeConstraint>(*a->body, *b->body, joint.pivotInA, frameB.inverse() * pivotWorld,
+                                                    axisInA, frameB.getBasis().transpose() * axisWorld, false);
         } else {
             joint.hinge = std::make_unique<btHingeConstraint>(*a->body, joint.pivotInA, axisInA, false);
         }
@@ -142,7 +141,8 @@ void JointSet::BeforeSolve(float dt) {
         // Bullet's hinge sense matches ours (right-hand rule about the axis in A): angles and
         // target speeds pass through unchanged.
         if (component.useLimits_)
-            joint.hinge->setLimit(component.limits_.min * DEGREES_TO_RADIANS, component.limits_.max * DEGREES_TO_RADIANS);
+            joint.hinge->setLimit(component.limits_.min * DEGREES_TO_RADIANS,
+                                  component.limits_.max * DEGREES_TO_RADIANS);
         else
             joint.hinge->setLimit(NO_LIMIT_LOW, NO_LIMIT_HIGH);
         if (!component.useMotor_) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>  // ray cast flags
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>  // ray cast flags
 
 #include "physics/BulletConvert.h"
 #include "physics/BulletWorld.h"
@@ -59,8 +59,8 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* second, int, int secondIndex) override {
         const bool firstIsProbe = first->getCollisionObject() == probe;
         const btCollisionObjectWrapper* other = firstIsProbe ? second : first;
-        if (ColliderRecord* collider = BulletWorld::ColliderOf(*other->getCollisionObject(),
-                                                               firstIsProbe ? secondIndex : firstIndex))
+        if (ColliderRecord* collider =
+                BulletWorld::ColliderOf(*other->getCollisionObject(), firstIsProbe ? secondIndex : firstIndex))
             if (triggers || !collider->trigger) found.push_back(collider);
         return 0;
     }

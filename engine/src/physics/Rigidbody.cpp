@@ -156,7 +156,8 @@ void Rigidbody::ResetInertiaTensor() {
 // --- velocity
 
 Vector3 Rigidbody::Velocity() const {
-    if (runtime_.record != nullptr && runtime_.record->body) return FromBullet(runtime_.record->body->getLinearVelocity());
+    if (runtime_.record != nullptr && runtime_.record->body)
+        return FromBullet(runtime_.record->body->getLinearVelocity());
     return runtime_.velocity;
 }
 

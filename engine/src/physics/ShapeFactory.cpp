@@ -124,8 +124,8 @@ void BuildMesh(const MeshCollider& mesh, const Vector3& scale, bool onBody, Coll
     }
     const btVector3 extent = high - low;
     if (hull) {
-        auto shape = std::make_unique<Padded<btConvexHullShape>>(record.meshVertices.data(), static_cast<int>(vertices.size()),
-                                                         static_cast<int>(3 * sizeof(btScalar)));
+        auto shape = std::make_unique<Padded<btConvexHullShape>>(
+            record.meshVertices.data(), static_cast<int>(vertices.size()), static_cast<int>(3 * sizeof(btScalar)));
         shape->setMargin(HULL_MARGIN);
         shape->optimizeConvexHull();
         record.shape = std::move(shape);
@@ -154,7 +154,8 @@ void ShapeFactory::Build(const Collider& collider, Vector3 scale, bool onBody, C
 
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         const Vector3 size = Vector3::Scale(box->Size(), scale);
-        const btVector3 half(std::max(MIN_EXTENT, 0.5f * std::abs(size.x)), std::max(MIN_EXTENT, 0.5f * std::abs(size.y)),
+        const btVector3 half(std::max(MIN_EXTENT, 0.5f * std::abs(size.x)),
+                             std::max(MIN_EXTENT, 0.5f * std::abs(size.y)),
                              std::max(MIN_EXTENT, 0.5f * std::abs(size.z)));
         auto shape = std::make_unique<Padded<btBoxShape>>(half);
         shape->setMargin(InnerMargin(std::min({half.x(), half.y(), half.z()})));

@@ -181,6 +181,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();
+    const std::uint64_t versionBefore = Version();
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -194,6 +195,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = DivideSafe(scale, parentScale);
     }
     MarkMoved();
+    // Version() sums the chain, so a new parent that has moved less than the old one could hand
+    // back a value seen before and hide the move from subsystems: keep it strictly increasing.
+    if (const std::uint64_t versionAfter = Version(); versionAfter <= versionBefore)
+        version_ += versionBefore - versionAfter + 1;
     Owner().GetWorld().OnParentChanged(Owner());
 }
 

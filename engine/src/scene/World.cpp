@@ -66,11 +66,30 @@ void World::EndBuild(const std::vector<GameObject*>& roots) {
 void World::RefreshActive(GameObject& object, bool parentActive) {
     const bool active = live_ && !building_ && object.activeSelf_ && parentActive;
     if (active == object.activeInHierarchy_) return;
+    // The whole affected subtree takes its new state before any callback runs, so that a callback
+    // sees every object of it as it now is: a parent's Awake finds the components of its active
+    // children, and a child already reads inactive in its parent's OnDisable. Callbacks then run
+    // object by object in depth-first order.
+    std::vector<Ref<GameObject>> changed;
+    MarkActiveInHierarchy(object, active, changed);
+    for (const Ref<GameObject>& ref : changed) {
+        GameObject* member = ref.Get();
+        // A callback may have flipped a member back; that nested change ran its own callbacks.
+        if (member == nullptr || member->activeInHierarchy_ != active) continue;
+        if (active)
+            Activate(*member);
+        else
+            Deactivate(*member);
+    }
+}
+
+void World::MarkActiveInHierarchy(GameObject& object, bool active, std::vector<Ref<GameObject>>& changed) {
     object.activeInHierarchy_ = active;
-    if (active)
-        Activate(object);
-    else
-        Deactivate(object);
+    changed.emplace_back(&object);
+    for (Transform* child : object.transform_.children_) {
+        GameObject& owner = child->Owner();
+        if (owner.activeSelf_ && owner.activeInHierarchy_ != active) MarkActiveInHierarchy(owner, active, changed);
+    }
 }
 
 void World::Activate(GameObject& object) {
@@ -80,21 +99,15 @@ void World::Activate(GameObject& object) {
         if (!object.activeInHierarchy_) return;  // a callback deactivated the object again
         ComponentBecameActive(*object.components_[i]);
     }
-    const std::vector<Transform*> children = object.transform_.children_;
-    for (Transform* child : children)
-        if (object.activeInHierarchy_ && child->parent_ == &object.transform_)
-            RefreshActive(child->Owner(), object.activeInHierarchy_);
 }
 
 void World::Deactivate(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.activeInHierarchy_) return;  // a callback activated the object again
         Component& component = *object.components_[i];
         ComponentBecameInactive(component);
         if (Scheduler* scheduler = Scheduler::Current()) scheduler->OnDeactivated(component);
     }
-    const std::vector<Transform*> children = object.transform_.children_;
-    for (Transform* child : children)
-        if (child->parent_ == &object.transform_) RefreshActive(child->Owner(), false);
 }
 
 void World::ComponentBecameActive(Component& component) {
@@ -141,6 +154,13 @@ void World::OnParentChanged(GameObject& object) {
     if (object.transform_.parent_ != nullptr) object.persistent_ = false;
     if (!live_ || building_) return;
     const Transform* parent = object.transform_.parent_;
+    // A destroy request covers the subtree as it was when the request was made, whose components
+    // have already left the subsystems: an object moved out of it still goes at the flush, and an
+    // object moved under a doomed parent goes with it.
+    if (object.destroyRequested_)
+        destroyObjects_.emplace_back(&object);
+    else if (parent != nullptr && parent->Owner().destroyRequested_)
+        RequestDestroy(object);
     RefreshActive(object, parent == nullptr || parent->Owner().activeInHierarchy_);
 }
 
@@ -370,20 +390,46 @@ void World::DestroyNow(GameObject& object) {
         if (member == nullptr) continue;
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
             Component& component = *member->components_[i];
+            component.destroyRequested_ = true;  // marks it as done for the cleanup below
             if (component.awoken_) Call(component, "OnDestroy", [&] { component.OnDestroy(); });
-            if (Scheduler* scheduler = Scheduler::Current(); scheduler && live_) scheduler->OnDestroyed(component);
-            if (live_) RemoveFromLists(component);
+            ForgetComponent(component);
         }
     }
-    if (Transform* parent = object.transform_.parent_) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
-        object.transform_.parent_ = nullptr;
+    // The callbacks may have changed the hierarchy. Every member leaves a parent that is not going
+    // with it, and objects put under a member meanwhile go in the next round of the flush, so that
+    // no surviving transform keeps a pointer into the freed ones.
+    std::vector<GameObject*> doomed;
+    for (const Ref<GameObject>& ref : alive)
+        if (GameObject* member = ref.Get()) doomed.push_back(member);
+    std::vector<GameObject*> lookup = doomed;
+    std::sort(lookup.begin(), lookup.end(), std::less<GameObject*>{});
+    auto isDoomed = [&lookup](GameObject& candidate) {
+        return std::binary_search(lookup.begin(), lookup.end(), &candidate, std::less<GameObject*>{});
+    };
+    for (GameObject* member : doomed) {
+        Transform& transform = member->transform_;
+        if (transform.parent_ != nullptr && !isDoomed(transform.parent_->Owner())) {
+            std::erase(transform.parent_->children_, &transform);
+            transform.parent_ = nullptr;
+        }
+        const std::vector<Transform*> children = transform.children_;
+        for (Transform* child : children) {
+            GameObject& late = child->Owner();
+            if (isDoomed(late)) continue;
+            std::erase(transform.children_, child);
+            child->parent_ = nullptr;
+            if (late.destroyRequested_)
+                destroyObjects_.emplace_back(&late);
+            else
+                RequestDestroy(late);
+        }
     }
     // Free children before parents; entries are found by creation sequence.
-    for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
-        GameObject* member = it->Get();
-        if (member == nullptr) continue;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        GameObject* member = *it;
+        // Components attached by the callbacks above after their object's turn.
+        for (const auto& component : member->components_)
+            if (!component->destroyRequested_) ForgetComponent(*component);
         member->components_.clear();
         auto entry = std::lower_bound(objects_.begin(), objects_.end(), member->sequence_,
                                       [](const Entry& e, std::uint64_t seq) { return e.sequence < seq; });
@@ -395,11 +441,18 @@ void World::DestroyNow(GameObject& object) {
     Compact();
 }
 
+void World::ForgetComponent(Component& component) {
+    if (!live_) return;
+    if (Scheduler* scheduler = Scheduler::Current()) scheduler->OnDestroyed(component);
+    RemoveFromLists(component);
+}
+
 void World::DestroyAllExceptPersistent() {
     for (GameObject* root : Roots())
         if (!root->persistent_) RequestDestroy(*root);
-    timedDestroys_.clear();
     FlushDestroyed();
+    // Timed destroys of kept objects still run out after the load.
+    std::erase_if(timedDestroys_, [](const TimedDestroy& entry) { return entry.target.Get() == nullptr; });
 }
 
 void World::KeepAcrossLoads(GameObject& object) {

@@ -65,46 +65,63 @@ TEST_P(ColliderShapeTest, ShapesHaveTheirAuthoredSizeTimesTheObjectsScale) {
 INSTANTIATE_TEST_SUITE_P(
     Collider, ColliderShapeTest,
     ::testing::Values(
-        ShapeCase{"box", [](GameObject& o) { o.AddComponent<engine::BoxCollider>().SetSize({2, 3, 2}); }, {1, 1, 1},
+        ShapeCase{"box",
+                  [](GameObject& o) {
+                      o.AddComponent<engine::BoxCollider>().SetSize({2, 3, 2});
+                  },
+                  {1, 1, 1},
                   1.5f},
         ShapeCase{"scaled box", [](GameObject& o) { o.AddComponent<engine::BoxCollider>(); }, {1, 2, 1}, 1.0f},
-        ShapeCase{"offset box", [](GameObject& o) { o.AddComponent<engine::BoxCollider>().SetCenter({0, 1, 0}); },
-                  {1, 1, 1}, 1.5f},
+        ShapeCase{"offset box",
+                  [](GameObject& o) {
+                      o.AddComponent<engine::BoxCollider>().SetCenter({0, 1, 0});
+                  },
+                  {1, 1, 1},
+                  1.5f},
         ShapeCase{"sphere", [](GameObject& o) { o.AddComponent<engine::SphereCollider>(); }, {1, 1, 1}, 0.5f},
-        ShapeCase{"sphere takes the largest scale", [](GameObject& o) { o.AddComponent<engine::SphereCollider>(); },
-                  {1, 3, 1}, 1.5f},
+        ShapeCase{"sphere takes the largest scale",
+                  [](GameObject& o) { o.AddComponent<engine::SphereCollider>(); },
+                  {1, 3, 1},
+                  1.5f},
         ShapeCase{"upright capsule",
-                  [](GameObject& o) { o.AddComponent<engine::CapsuleCollider>().SetHeight(3); }, {1, 1, 1}, 1.5f},
+                  [](GameObject& o) { o.AddComponent<engine::CapsuleCollider>().SetHeight(3); },
+                  {1, 1, 1},
+                  1.5f},
         ShapeCase{"capsule along x",
                   [](GameObject& o) {
                       auto& capsule = o.AddComponent<engine::CapsuleCollider>();
                       capsule.SetHeight(3);
                       capsule.SetDirection(0);
                   },
-                  {1, 1, 1}, 0.5f},
-        ShapeCase{"cylinder", [](GameObject& o) { o.AddComponent<engine::CylinderCollider>().SetHeight(1); },
-                  {1, 1, 1}, 0.5f},
+                  {1, 1, 1},
+                  0.5f},
+        ShapeCase{"cylinder",
+                  [](GameObject& o) { o.AddComponent<engine::CylinderCollider>().SetHeight(1); },
+                  {1, 1, 1},
+                  0.5f},
         ShapeCase{"cylinder along z",
                   [](GameObject& o) {
                       auto& cylinder = o.AddComponent<engine::CylinderCollider>();
                       cylinder.SetDirection(2);
                       cylinder.SetRadius(0.8f);
                   },
-                  {1, 1, 1}, 0.8f},
+                  {1, 1, 1},
+                  0.8f},
         ShapeCase{"convex hull",
                   [](GameObject& o) {
                       auto& mesh = o.AddComponent<engine::MeshCollider>();
                       mesh.SetMesh(CubeVertices(), {});
                       mesh.SetConvex(true);
                   },
-                  {2, 2, 2}, 1.0f},
+                  {2, 2, 2},
+                  1.0f},
         ShapeCase{"triangle mesh",
                   [](GameObject& o) {
-                      o.AddComponent<engine::MeshCollider>().SetMesh({{-1, 0.25f, -1}, {1, 0.25f, -1}, {1, 0.25f, 1},
-                                                                      {-1, 0.25f, 1}},
-                                                                     {0, 2, 1, 0, 3, 2});
+                      o.AddComponent<engine::MeshCollider>().SetMesh(
+                          {{-1, 0.25f, -1}, {1, 0.25f, -1}, {1, 0.25f, 1}, {-1, 0.25f, 1}}, {0, 2, 1, 0, 3, 2});
                   },
-                  {1, 1, 1}, 0.25f}));
+                  {1, 1, 1},
+                  0.25f}));
 
 TEST_F(ColliderTest, ChildColliderFollowsItsObjectWhenItMoves) {
     Rigidbody& body = DynamicBox("Body", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
@@ -119,7 +136,8 @@ TEST_F(ColliderTest, ChildColliderFollowsItsObjectWhenItMoves) {
     arm.GetTransform().SetLocalRotation(Quaternion::AngleAxis(45, Vector3::Forward()));
     Step();
     EXPECT_TRUE(std::isnan(TopAt(3, 0)));
-    EXPECT_NEAR(TopAt(0, 3), std::sqrt(0.5f), 1e-3f) << "a unit cube turned 45 degrees stands on its edge";
+    // A unit cube turned 45 degrees stands on an edge: 0.2 m beside the ridge its face is at 0.707 - 0.2.
+    EXPECT_NEAR(TopAt(0.2f, 3), std::sqrt(0.5f) - 0.2f, 1e-3f);
     EXPECT_NEAR(body.Position().x, 0.0f, 1e-5f) << "the body itself did not move";
 }
 

@@ -40,8 +40,8 @@ protected:
 
 struct BreakCase {
     const char* name;
-    float mass;       // kg hanging 0.5 m below the anchor: the hinge carries its weight
-    float twist;      // N*m about y, across the hinge axis, every step: the hinge must resist it
+    float mass;   // kg hanging 0.5 m below the anchor: the hinge carries its weight
+    float twist;  // N*m about y, across the hinge axis, every step: the hinge must resist it
     float breakForce;
     float breakTorque;
     bool breaks;
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(HingeJoint, HingeJointBreakTest,
 // --- motor --------------------------------------------------------------------------------------
 
 struct MotorCase {
-    float target;        // degrees/s
-    bool connected;      // to a second free body instead of the world
+    float target;    // degrees/s
+    bool connected;  // to a second free body instead of the world
 };
 
 class HingeJointMotorTest : public HingeJointTest, public ::testing::WithParamInterface<MotorCase> {};

@@ -74,19 +74,16 @@ using Q = QueryTriggerInteraction;
 constexpr float INF = Physics::INFINITE_DISTANCE;
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsRaycastTest,
-    ::testing::Values(RayCase{"ignoring triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::Ignore, "Near", 4.5f, {-1, 0, 0}, ""},
-                      RayCase{"hitting triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::Collide, "Gate", 2.5f, {-1, 0, 0}, ""},
-                      RayCase{"project default hits triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::UseGlobal, "Gate", 2.5f,
-                              {-1, 0, 0}, ""},
-                      RayCase{"too short", {0, 0, 0}, {1, 0, 0}, 4.0f, Q::Ignore, "", 0, {}, ""},
-                      RayCase{"any length of direction", {0, 0, 0}, {7, 0, 0}, 4.6f, Q::Ignore, "Near", 4.5f,
-                              {-1, 0, 0}, ""},
-                      RayCase{"behind the origin", {0, 0, 0}, {-1, 0, 0}, INF, Q::Collide, "", 0, {}, ""},
-                      RayCase{"from between the boxes", {7, 0, 0}, {1, 0, 0}, INF, Q::Ignore, "Far", 2.5f, {-1, 0, 0},
-                              ""},
-                      RayCase{"a body's child collider", {0, 10, 0}, {0, -1, 0}, INF, Q::Ignore, "Wheel", 6.5f,
-                              {0, 1, 0}, "Cart"},
-                      RayCase{"zero direction", {0, 0, 0}, {0, 0, 0}, INF, Q::Collide, "", 0, {}, ""}));
+    ::testing::Values(
+        RayCase{"ignoring triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::Ignore, "Near", 4.5f, {-1, 0, 0}, ""},
+        RayCase{"hitting triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::Collide, "Gate", 2.5f, {-1, 0, 0}, ""},
+        RayCase{"project default hits triggers", {0, 0, 0}, {1, 0, 0}, INF, Q::UseGlobal, "Gate", 2.5f, {-1, 0, 0}, ""},
+        RayCase{"too short", {0, 0, 0}, {1, 0, 0}, 4.0f, Q::Ignore, "", 0, {}, ""},
+        RayCase{"any length of direction", {0, 0, 0}, {7, 0, 0}, 4.6f, Q::Ignore, "Near", 4.5f, {-1, 0, 0}, ""},
+        RayCase{"behind the origin", {0, 0, 0}, {-1, 0, 0}, INF, Q::Collide, "", 0, {}, ""},
+        RayCase{"from between the boxes", {7, 0, 0}, {1, 0, 0}, INF, Q::Ignore, "Far", 2.5f, {-1, 0, 0}, ""},
+        RayCase{"a body's child collider", {0, 10, 0}, {0, -1, 0}, INF, Q::Ignore, "Wheel", 6.5f, {0, 1, 0}, "Cart"},
+        RayCase{"zero direction", {0, 0, 0}, {0, 0, 0}, INF, Q::Collide, "", 0, {}, ""}));
 
 TEST_F(PhysicsQueryTest, OverlapsListCollidersInCreationOrder) {
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({5, 0, 0}, 0.6f)), (Names{"Near"}));

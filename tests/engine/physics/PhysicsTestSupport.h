@@ -61,8 +61,13 @@ private:
     }
     void Record(const char* message, const engine::Collision& collision) {
         Note(message, collision.GetCollider());
-        Hit hit{message, collision.ThisCollider().Owner().Name(), collision.RelativeVelocity(), collision.Impulse(),
-                collision.ContactCount(), Vector3::Zero(), collision.GetRigidbody() != nullptr};
+        Hit hit{message,
+                collision.ThisCollider().Owner().Name(),
+                collision.RelativeVelocity(),
+                collision.Impulse(),
+                collision.ContactCount(),
+                Vector3::Zero(),
+                collision.GetRigidbody() != nullptr};
         if (collision.ContactCount() > 0) hit.firstNormal = collision.GetContact(0).normal;
         hits.push_back(hit);
     }

@@ -97,7 +97,7 @@ TEST_P(PhysicsWorldLeaveTest, ColliderLeavingWhileTouchingSendsNoExit) {
     const LeaveCase c = GetParam();
     MessageLog& floorLog = Log(Floor());
     Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});
-    MessageLog& boxLog = Log(box);
+    const engine::Ref<MessageLog> boxLog(&Log(box));  // reads none once the box is destroyed
     Step(3);
     ASSERT_EQ(floorLog.lines, (Lines{"CollisionEnter:Box", "CollisionStay:Box", "CollisionStay:Box"}));
 
@@ -106,7 +106,10 @@ TEST_P(PhysicsWorldLeaveTest, ColliderLeavingWhileTouchingSendsNoExit) {
     if (c.action == LeaveCase::DisableCollider) box.Owner().GetComponent<engine::Collider>()->SetEnabled(false);
     Step(3);
     EXPECT_EQ(floorLog.lines.size(), 3u) << c.name << ": " << ::testing::PrintToString(floorLog.lines);
-    EXPECT_EQ(boxLog.Count("CollisionExit:Floor"), 0) << c.name;
+    if (c.action == LeaveCase::Destroy)
+        EXPECT_EQ(boxLog.Get(), nullptr);
+    else
+        EXPECT_EQ(boxLog->Count("CollisionExit:Floor"), 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsWorld, PhysicsWorldLeaveTest,
@@ -122,14 +125,21 @@ TEST_F(PhysicsWorldTest, DestroyRequestedInsideAMessageTakesTheBodyOutAtOnce) {
             GameObject::Destroy(collision.GetGameObject());
         }
     };
+    struct Counter : engine::Component {
+        int* messages = nullptr;  // outlives the box
+        void OnCollisionEnter(const engine::Collision&) override { ++*messages; }
+        void OnCollisionStay(const engine::Collision&) override { ++*messages; }
+        void OnCollisionExit(const engine::Collision&) override { ++*messages; }
+    };
     GameObject& floor = Floor();
     floor.AddComponent<Crusher>();
     MessageLog& floorLog = Log(floor);
-    MessageLog& boxLog = Log(DynamicBox("Box", {0, 0.5f, 0}));
+    int boxMessages = 0;
+    DynamicBox("Box", {0, 0.5f, 0}).Owner().AddComponent<Counter>().messages = &boxMessages;
     engine::Time::SetFixedDeltaTime(0.005f);
     engine.RunFrameWithDelta(0.02);  // four steps in one frame
     EXPECT_EQ(floorLog.lines, (Lines{"CollisionEnter:Box"}));
-    EXPECT_TRUE(boxLog.lines.empty()) << "destroyed before its own message of the same step";
+    EXPECT_EQ(boxMessages, 0) << "destroyed before its own message of the same step";
     EXPECT_EQ(GameObject::Find("Box"), nullptr);
 }
 

@@ -4,21 +4,21 @@
 
 #include <cmath>
 
+#include "PhysicsTestSupport.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
-#include "PhysicsTestSupport.h"
 
 namespace {
 
 using engine::ForceMode;
 using engine::Rigidbody;
 using physics_test::DynamicBox;
-using physics_test::GameObject;
 using physics_test::Floor;
+using physics_test::GameObject;
 using physics_test::PhysicsTest;
-using physics_test::Vector3;
 using physics_test::Quaternion;
+using physics_test::Vector3;
 
 class RigidbodyTest : public PhysicsTest {};
 
@@ -59,11 +59,11 @@ TEST_P(RigidbodyDragTest, LinearAndAngularSpeedsDecayByTheFractionOfEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigidbody, RigidbodyDragTest,
-                         ::testing::Values(DragCase{0.0f, 0.02f, 10},   // no drag
-                                           DragCase{1.0f, 0.02f, 50},   // 0.98^50 after one second
-                                           DragCase{5.0f, 0.01f, 20},   // a shorter step
-                                           DragCase{2.0f, 0.05f, 8},    // a longer step
-                                           DragCase{50.0f, 0.02f, 1},   // c*dt = 1 stops in one step
+                         ::testing::Values(DragCase{0.0f, 0.02f, 10},    // no drag
+                                           DragCase{1.0f, 0.02f, 50},    // 0.98^50 after one second
+                                           DragCase{5.0f, 0.01f, 20},    // a shorter step
+                                           DragCase{2.0f, 0.05f, 8},     // a longer step
+                                           DragCase{50.0f, 0.02f, 1},    // c*dt = 1 stops in one step
                                            DragCase{80.0f, 0.02f, 1}));  // c*dt > 1 clamps at zero
 
 // --- maximum angular velocity -----------------------------------------------------------------
@@ -192,14 +192,13 @@ TEST_P(RigidbodyFreezeTest, FrozenAxesStayFrozenUnderForcesAndContacts) {
     EXPECT_EQ(c.rotationFixed, Quaternion::Angle(startRotation, body.Rotation()) < 0.01f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rigidbody, RigidbodyFreezeTest,
-    ::testing::Values(FreezeCase{"none", engine::FREEZE_NONE, false, false, false, false},
-                      FreezeCase{"x and z", engine::FREEZE_POSITION_X | engine::FREEZE_POSITION_Z, true, false, true,
-                                 false},
-                      FreezeCase{"y", engine::FREEZE_POSITION_Y, false, true, false, false},
-                      FreezeCase{"rotation", engine::FREEZE_ROTATION, false, false, false, true},
-                      FreezeCase{"everything", engine::FREEZE_ALL, true, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(Rigidbody, RigidbodyFreezeTest,
+                         ::testing::Values(FreezeCase{"none", engine::FREEZE_NONE, false, false, false, false},
+                                           FreezeCase{"x and z", engine::FREEZE_POSITION_X | engine::FREEZE_POSITION_Z,
+                                                      true, false, true, false},
+                                           FreezeCase{"y", engine::FREEZE_POSITION_Y, false, true, false, false},
+                                           FreezeCase{"rotation", engine::FREEZE_ROTATION, false, false, false, true},
+                                           FreezeCase{"everything", engine::FREEZE_ALL, true, true, true, true}));
 
 struct LocalAxisCase {
     int constraint;

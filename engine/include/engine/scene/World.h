@@ -124,9 +124,11 @@ private:
     };
 
     GameObject& NewObject(std::string name, Transform* parent);
-    void Activate(GameObject& object);    // subtree became active in the hierarchy
-    void Deactivate(GameObject& object);  // subtree stopped being active in the hierarchy
+    void Activate(GameObject& object);    // its components' callbacks, once it became active in the hierarchy
+    void Deactivate(GameObject& object);  // its components' callbacks, once it stopped being active
     void RefreshActive(GameObject& object, bool parentActive);
+    // Sets the flag on `object` and on the descendants whose state follows it; appends them in depth-first order.
+    void MarkActiveInHierarchy(GameObject& object, bool active, std::vector<Ref<GameObject>>& changed);
     void ComponentBecameActive(Component& component);
     void ComponentBecameInactive(Component& component);
     void AddToLists(Component& component);
@@ -136,6 +138,7 @@ private:
     void RequestDestroy(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    void ForgetComponent(Component& component);  // out of the scheduler and the per-frame lists
     void Compact();
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     GameObject& CopyHierarchy(const GameObject& original, Transform* parent,

@@ -1,0 +1,532 @@
+// Lifecycle edge cases of the scene core: callbacks that change the scene they run in, destroy
+// flushes that meet hierarchy changes, and the placement and ordering rules the game leans on.
+// Run under the sanitizer build too: several faults here only show as use-after-free.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Vector3;
+
+// Every probe callback writes "<label>.<callback>" into one shared transcript.
+std::vector<std::string>* transcript = nullptr;
+
+class LifecycleProbe : public engine::Component {
+public:
+    using Action = std::function<void(LifecycleProbe&)>;
+    std::string label;
+    // Callback name -> action run the first time that callback fires (copied with the probe).
+    std::map<std::string, Action> once;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const std::string& callback) {
+        if (transcript != nullptr) transcript->push_back(label + "." + callback);
+        auto it = once.find(callback);
+        if (it == once.end()) return;
+        const Action action = std::move(it->second);
+        once.erase(it);
+        action(*this);
+    }
+};
+
+// Declares Update, so that it sits in the per-frame list.
+struct LifecycleTicker : engine::Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+using Strings = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { transcript = &log; }
+    void TearDown() override { transcript = nullptr; }
+
+    LifecycleProbe& AddProbe(GameObject& object, std::string label,
+                             std::map<std::string, LifecycleProbe::Action> once = {}) {
+        auto probe = engine::MakeComponent<LifecycleProbe>();
+        probe->label = std::move(label);
+        probe->once = std::move(once);
+        return static_cast<LifecycleProbe&>(object.AttachComponent(std::move(probe)));
+    }
+    GameObject& Child(GameObject& parent, std::string name) {
+        return parent.GetWorld().CreateObject(std::move(name), &parent.GetTransform());
+    }
+    [[nodiscard]] int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
+    [[nodiscard]] int IndexOf(const std::string& entry) const {
+        auto it = std::find(log.begin(), log.end(), entry);
+        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+    }
+
+    engine::Engine engine{{.headless = true}};
+    engine::World& world = engine.GetWorld();
+    engine::World templates{false};
+    Strings log;
+};
+
+// --- callbacks that change their own component or object -----------------------------------
+
+struct OwnCallbackCase {
+    const char* name;
+    const char* callback;
+    LifecycleProbe::Action action;
+    Strings expected;  // two frames, then the object is destroyed in a third
+};
+
+TEST_F(LifecycleTest, CallbacksThatChangeTheirOwnComponentOrObject) {
+    const std::vector<OwnCallbackCase> cases = {
+        {"nothing",
+         "",
+         {},
+         {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update", "LateUpdate", "Update", "LateUpdate",
+          "OnDisable", "OnDestroy"}},
+        {"disabled in its own Awake", "Awake", [](LifecycleProbe& p) { p.SetEnabled(false); }, {"Awake", "OnDestroy"}},
+        {"object deactivated and reactivated in Awake: one OnEnable",
+         "Awake",
+         [](LifecycleProbe& p) {
+             p.Owner().SetActive(false);
+             p.Owner().SetActive(true);
+         },
+         {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update", "LateUpdate", "Update", "LateUpdate",
+          "OnDisable", "OnDestroy"}},
+        {"object deactivated from its own OnEnable: never started",
+         "OnEnable",
+         [](LifecycleProbe& p) { p.Owner().SetActive(false); },
+         {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
+        {"component destroyed in OnEnable: never started",
+         "OnEnable",
+         [](LifecycleProbe& p) { GameObject::Destroy(p); },
+         {"Awake", "OnEnable", "OnDisable", "OnDestroy"}},
+        {"disabled in Start: no Update",
+         "Start",
+         [](LifecycleProbe& p) { p.SetEnabled(false); },
+         {"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}},
+        {"object destroyed in Start: the frame still runs to its end",
+         "Start",
+         [](LifecycleProbe& p) { GameObject::Destroy(p.Owner()); },
+         {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}},
+        {"disabled and re-enabled in Update: Start stays single",
+         "Update",
+         [](LifecycleProbe& p) {
+             p.SetEnabled(false);
+             p.SetEnabled(true);
+         },
+         {"Awake", "OnEnable", "Start", "Update", "OnDisable", "OnEnable", "LateUpdate", "Update", "LateUpdate",
+          "Update", "LateUpdate", "OnDisable", "OnDestroy"}},
+    };
+    for (const OwnCallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GameObject& object = world.CreateObject("Holder");
+        const Ref<GameObject> ref(&object);
+        std::map<std::string, LifecycleProbe::Action> once;
+        if (c.action) once[c.callback] = c.action;
+        AddProbe(object, "", std::move(once));
+        engine.RunFrames(2);
+        if (ref) GameObject::Destroy(*ref);
+        engine.RunFrame();
+
+        Strings expected;
+        for (const std::string& callback : c.expected) expected.push_back("." + callback);
+        EXPECT_EQ(log, expected);
+        EXPECT_FALSE(ref.IsSet());
+    }
+}
+
+// --- activation: a callback sees the whole affected subtree in its new state -----------------
+
+enum class Activation { Spawn, SetActive, Reparent };
+
+TEST_F(LifecycleTest, ParentCallbacksSeeTheirChildrenAlreadyActiveOrInactive) {
+    for (const Activation route : {Activation::Spawn, Activation::SetActive, Activation::Reparent}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        std::size_t foundInAwake = 0;
+        std::size_t foundInOnEnable = 0;
+        bool childActiveInOnDisable = true;
+        const std::map<std::string, LifecycleProbe::Action> parentActions = {
+            {"Awake",
+             [&](LifecycleProbe& p) { foundInAwake = p.Owner().GetComponentsInChildren<LifecycleProbe>().size(); }},
+            {"OnEnable",
+             [&](LifecycleProbe& p) { foundInOnEnable = p.Owner().GetComponentsInChildren<LifecycleProbe>().size(); }},
+            {"OnDisable",
+             [&](LifecycleProbe& p) {
+                 childActiveInOnDisable = p.GetTransform().GetChild(0)->Owner().ActiveInHierarchy();
+             }},
+        };
+
+        engine::World& home = route == Activation::Spawn ? templates : world;
+        GameObject& holder = home.CreateObject("Holder");
+        holder.SetActive(route != Activation::SetActive);
+        GameObject& parent =
+            home.CreateObject("Parent", route == Activation::Reparent ? &holder.GetTransform() : nullptr);
+        if (route == Activation::SetActive) parent.SetActive(false);
+        if (route == Activation::Reparent) holder.SetActive(false);
+        GameObject& child = Child(parent, "Child");
+        AddProbe(parent, "p", parentActions);
+        AddProbe(child, "c");
+
+        GameObject* live = &parent;
+        if (route == Activation::Spawn) live = &world.Spawn(parent);
+        if (route == Activation::SetActive) parent.SetActive(true);
+        if (route == Activation::Reparent) parent.GetTransform().SetParent(nullptr);
+        ASSERT_TRUE(live->ActiveInHierarchy());
+
+        EXPECT_EQ(foundInAwake, 2u) << "the parent's Awake must find its child's component";
+        EXPECT_EQ(foundInOnEnable, 2u);
+        live->SetActive(false);
+        EXPECT_FALSE(childActiveInOnDisable) << "the child is already inactive while its parent is disabled";
+    }
+}
+
+// --- spawning ---------------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, SpawnFromAwakeCompletesInsideTheOuterAwakeAndEverythingStartsBeforeUpdate) {
+    GameObject& inner = templates.CreateObject("Inner");
+    AddProbe(inner, "inner");
+    GameObject& outer = templates.CreateObject("Outer");
+    AddProbe(outer, "outer", {{"Awake", [&](LifecycleProbe&) { world.Spawn(inner); }}});
+
+    world.Spawn(outer);
+    EXPECT_EQ(log, (Strings{"outer.Awake", "inner.Awake", "inner.OnEnable", "outer.OnEnable"}));
+    log.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log, (Strings{"outer.Start", "inner.Start", "outer.Update", "inner.Update", "outer.LateUpdate",
+                            "inner.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, CopyOfAnObjectWhoseDestructionIsRequestedIsALiveIndependentObject) {
+    GameObject& original = world.CreateObject("Original");
+    AddProbe(original, "o");
+    engine.RunFrame();
+    const Ref<GameObject> originalRef(&original);
+    GameObject::Destroy(original);
+
+    GameObject& copy = world.Spawn(original);
+    const Ref<GameObject> copyRef(&copy);
+    EXPECT_FALSE(copy.IsDestroyRequested());
+    EXPECT_FALSE(copy.GetComponent<LifecycleProbe>()->IsDestroyRequested());
+    engine.RunFrame();
+    EXPECT_FALSE(originalRef.IsSet());
+    ASSERT_TRUE(copyRef.IsSet());
+    EXPECT_EQ(Count("o.Awake"), 2);
+    EXPECT_EQ(Count("o.Start"), 2) << "the copy starts";
+    EXPECT_EQ(Count("o.OnDestroy"), 1) << "only the original goes";
+}
+
+// --- destroy requests and the destroy flush ---------------------------------------------------
+
+struct DestroyOrderCase {
+    const char* name;
+    std::vector<const char*> requests;  // "P", "C" objects; "p", "c" their probes
+};
+
+TEST_F(LifecycleTest, OverlappingDestroyRequestsGiveEachComponentOneOnDisableAndOneOnDestroy) {
+    const std::vector<DestroyOrderCase> cases = {
+        {"parent, then child", {"P", "C"}},
+        {"child, then parent", {"C", "P"}},
+        {"component, then its object", {"p", "P"}},
+        {"object, then its component", {"P", "p"}},
+        {"child's component, then parent", {"c", "P"}},
+    };
+    for (const DestroyOrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& parent = world.CreateObject("P");
+        GameObject& child = Child(parent, "C");
+        LifecycleProbe& parentProbe = AddProbe(parent, "p");
+        LifecycleProbe& childProbe = AddProbe(child, "c");
+        const Ref<GameObject> parentRef(&parent);
+        const Ref<GameObject> childRef(&child);
+        engine.RunFrame();
+        log.clear();
+
+        for (const std::string request : c.requests) {
+            if (request == "P") GameObject::Destroy(parent);
+            if (request == "C") GameObject::Destroy(child);
+            if (request == "p") GameObject::Destroy(parentProbe);
+            if (request == "c") GameObject::Destroy(childProbe);
+        }
+        engine.RunFrame();
+        EXPECT_FALSE(parentRef.IsSet());
+        EXPECT_FALSE(childRef.IsSet());
+        for (const char* label : {"p", "c"}) {
+            const std::string name(label);
+            EXPECT_EQ(Count(name + ".OnDisable"), 1) << name;
+            EXPECT_EQ(Count(name + ".OnDestroy"), 1) << name;
+            EXPECT_LT(IndexOf(name + ".OnDisable"), IndexOf(name + ".OnDestroy")) << name;
+        }
+    }
+}
+
+// An object requested for destruction stays doomed when it is moved out of the doomed subtree
+// before the flush (its components were already taken out of the subsystems), and an object moved
+// into a doomed subtree goes with it.
+TEST_F(LifecycleTest, ObjectsMovedOutOfOrIntoADoomedSubtreeBeforeTheFlushAreDestroyed) {
+    for (const bool moveOut : {true, false}) {
+        SCOPED_TRACE(moveOut ? "moved out" : "moved in");
+        log.clear();
+        GameObject& parent = world.CreateObject("Doomed");
+        GameObject& mover = moveOut ? Child(parent, "Mover") : world.CreateObject("Mover");
+        AddProbe(mover, "m");
+        const Ref<GameObject> moverRef(&mover);
+        engine.RunFrame();
+
+        GameObject::Destroy(parent);
+        mover.GetTransform().SetParent(moveOut ? nullptr : &parent.GetTransform());
+        EXPECT_TRUE(mover.IsDestroyRequested());
+        EXPECT_TRUE(mover.GetComponent<LifecycleProbe>()->IsDestroyRequested());
+        engine.RunFrame();
+        EXPECT_FALSE(moverRef.IsSet());
+        EXPECT_EQ(Count("m.OnDisable"), 1);
+        EXPECT_EQ(Count("m.OnDestroy"), 1);
+    }
+}
+
+struct FlushCallbackCase {
+    const char* name;
+    // Run from the parent's or the child's OnDestroy; returns the object to check afterwards.
+    bool fromChild;
+    std::function<GameObject*(LifecycleProbe& self, GameObject& keeper)> action;
+    bool survives;  // whether the returned object outlives the flush
+};
+
+TEST_F(LifecycleTest, SceneChangesFromDestroyCallbacksLeaveNoDanglingState) {
+    const std::vector<FlushCallbackCase> cases = {
+        {"parent creates a child under itself", false,
+         [](LifecycleProbe& self, GameObject&) {
+             return &self.Owner().GetWorld().CreateObject("Late", &self.GetTransform());
+         },
+         false},
+        {"parent moves its child to a live object", false,
+         [](LifecycleProbe& self, GameObject& keeper) {
+             GameObject& child = self.GetTransform().GetChild(0)->Owner();
+             child.GetTransform().SetParent(&keeper.GetTransform());
+             return &child;
+         },
+         false},
+        {"child adds a per-frame component to its dying parent", true,
+         [](LifecycleProbe& self, GameObject&) {
+             GameObject& parent = self.GetTransform().Parent()->Owner();
+             parent.AddComponent<LifecycleTicker>();
+             return &parent;
+         },
+         false},
+        {"parent destroys another live object", false,
+         [](LifecycleProbe&, GameObject& keeper) {
+             GameObject& other = keeper.GetWorld().CreateObject("Other", &keeper.GetTransform());
+             GameObject::Destroy(other);
+             return &other;
+         },
+         false},
+        {"parent spawns a root object", false,
+         [](LifecycleProbe& self, GameObject&) { return &self.Owner().GetWorld().CreateObject("Heir"); }, true},
+    };
+    for (const FlushCallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& keeper = world.CreateObject("Keeper");
+        keeper.AddComponent<LifecycleTicker>();
+        GameObject& parent = world.CreateObject("Parent");
+        GameObject& child = Child(parent, "Child");
+        Ref<GameObject> result;
+        auto action = [&](LifecycleProbe& self) { result = c.action(self, keeper); };
+        AddProbe(parent, "p",
+                 c.fromChild ? std::map<std::string, LifecycleProbe::Action>{}
+                             : std::map<std::string, LifecycleProbe::Action>{{"OnDestroy", action}});
+        AddProbe(child, "c",
+                 c.fromChild ? std::map<std::string, LifecycleProbe::Action>{{"OnDestroy", action}}
+                             : std::map<std::string, LifecycleProbe::Action>{});
+        engine.RunFrame();
+
+        GameObject::Destroy(parent);
+        engine.RunFrame();
+        EXPECT_EQ(result.IsSet(), c.survives);
+        EXPECT_EQ(keeper.GetTransform().ChildCount(), 0);
+        // Frames after the flush walk the per-frame lists again (a dangling entry shows under ASan).
+        engine.RunFrames(2);
+        EXPECT_EQ(keeper.GetComponent<LifecycleTicker>()->ticks, 4);
+        if (result) GameObject::Destroy(*result);
+        GameObject::Destroy(keeper);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(LifecycleTest, FindKeepsCreationOrderAcrossDestroysAndCompaction) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& object = world.CreateObject("N" + std::to_string(i));
+        object.SetTag("crate");
+        AddProbe(object, std::to_string(i));
+        objects.push_back(&object);
+    }
+    engine.RunFrame();
+    std::vector<GameObject*> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0)
+            expected.push_back(objects[i]);
+        else
+            GameObject::Destroy(*objects[i]);  // two thirds go: the table is compacted
+    }
+    engine.RunFrame();
+    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
+
+    // Destroys after compaction still find their entries; newcomers go to the end.
+    GameObject::Destroy(*expected[1]);
+    GameObject::Destroy(*expected.back());
+    expected.erase(expected.begin() + 1);
+    expected.pop_back();
+    GameObject& late = world.CreateObject("Late");
+    late.SetTag("crate");
+    AddProbe(late, "late");
+    expected.push_back(&late);
+    engine.RunFrame();
+
+    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
+    EXPECT_EQ(world.FindWithTag("crate"), expected.front());
+    EXPECT_EQ(world.ObjectCount(), expected.size());
+    std::vector<GameObject*> owners;
+    for (LifecycleProbe* probe : world.FindObjectsOfType<LifecycleProbe>()) owners.push_back(&probe->Owner());
+    EXPECT_EQ(owners, expected);
+}
+
+// --- scene loads ------------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, KeptChildMovesToTheRootWithItsSubtreeAndPlacementAndKeepsItsTimedDestroy) {
+    GameObject& level = world.CreateObject("Level");
+    level.GetTransform().SetPosition({10, 0, 0});
+    GameObject& rider = Child(level, "Rider");
+    rider.GetTransform().SetLocalPosition({1, 2, 0});
+    GameObject& hat = Child(rider, "Hat");
+    GameObject& fuse = world.CreateObject("Fuse");
+    GameObject::DontDestroyOnLoad(rider);
+    GameObject::DontDestroyOnLoad(fuse);
+    GameObject::Destroy(fuse, 0.1f);
+    const Ref<GameObject> levelRef(&level);
+    const Ref<GameObject> fuseRef(&fuse);
+
+    world.DestroyAllExceptPersistent();
+    EXPECT_FALSE(levelRef.IsSet());
+    EXPECT_EQ(rider.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(rider.GetTransform().Position(), Vector3(11, 2, 0));
+    EXPECT_EQ(hat.GetTransform().Parent(), &rider.GetTransform());
+    ASSERT_TRUE(fuseRef.IsSet());
+    engine.RunFrames(12);  // 0.2 s
+    EXPECT_FALSE(fuseRef.IsSet()) << "a kept object's timed destroy survives the unload";
+}
+
+// --- transforms -------------------------------------------------------------------------------
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+struct ParentPlacement {
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale;
+};
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementUnderRotatedNonUniformScale) {
+    const std::vector<ParentPlacement> parents = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{3, -1, 2}, {0, 90, 0}, {2, 2, 2}},
+        {{3, -1, 2}, {30, 45, 60}, {2, 0.5f, 3}},
+        {{-4, 0, 1}, {0, 0, 90}, {1, -2, 1}},
+    };
+    for (const ParentPlacement& p : parents) {
+        SCOPED_TRACE(testing::Message() << p.euler.x << "," << p.euler.y << "," << p.euler.z);
+        GameObject& grand = world.CreateObject("Grand");
+        grand.GetTransform().SetLocalScale({1, 3, 1});
+        GameObject& parent = Child(grand, "Parent");
+        parent.GetTransform().SetPosition(p.position);
+        parent.GetTransform().SetRotation(Quaternion::Euler(p.euler));
+        parent.GetTransform().SetLocalScale(p.scale);
+        GameObject& child = world.CreateObject("Child");
+        engine::Transform& t = child.GetTransform();
+        t.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(10, 20, 30));
+        const Vector3 forward = t.Forward();
+        const Vector3 up = t.Up();
+
+        t.SetParent(&parent.GetTransform(), true);
+        ExpectNear(t.Position(), {1, 2, 3});
+        ExpectNear(t.Forward(), forward);
+        ExpectNear(t.Up(), up);
+        const Vector3 local{0.5f, -1, 2};
+        ExpectNear(t.InverseTransformPoint(t.TransformPoint(local)), local);
+        ExpectNear(t.InverseTransformVector(t.TransformVector(local)), local);
+        ExpectNear(t.LocalToWorldMatrix().MultiplyPoint3x4(local), t.TransformPoint(local));
+
+        t.SetPosition({-2, 5, 1});
+        ExpectNear(t.Position(), {-2, 5, 1});
+        t.SetParent(nullptr, true);
+        ExpectNear(t.Position(), {-2, 5, 1});
+        ExpectNear(t.Forward(), forward);
+        GameObject::Destroy(grand);
+        GameObject::Destroy(child);
+        engine.RunFrame();
+    }
+}
+
+// Physics compares versions to notice moves; a reparent must never give back a version seen before.
+TEST_F(LifecycleTest, ReparentingAlwaysChangesTheVersion) {
+    GameObject& from = world.CreateObject("From");
+    for (int i = 0; i < 6; ++i) from.GetTransform().Translate({1, 0, 0});
+    for (const bool worldPositionStays : {true, false}) {
+        for (int moves = 0; moves <= 8; ++moves) {
+            SCOPED_TRACE(testing::Message() << "stays " << worldPositionStays << ", moves " << moves);
+            GameObject& to = world.CreateObject("To");
+            for (int i = 0; i < moves; ++i) to.GetTransform().Translate({0, 1, 0});
+            GameObject& child = Child(from, "Child");
+            const std::uint64_t before = child.GetTransform().Version();
+            child.GetTransform().SetParent(&to.GetTransform(), worldPositionStays);
+            EXPECT_GT(child.GetTransform().Version(), before);
+            GameObject::Destroy(to);
+        }
+    }
+    engine.RunFrame();
+}
+
+struct SiblingCase {
+    int index;
+    const char* expected;
+};
+
+TEST_F(LifecycleTest, SetSiblingIndexMovesWithinTheChildListAndClamps) {
+    const std::vector<SiblingCase> cases = {{0, "CABD"}, {1, "ACBD"},  {2, "ABCD"},
+                                            {3, "ABDC"}, {99, "ABDC"}, {-5, "CABD"}};
+    for (const SiblingCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        GameObject& parent = world.CreateObject("Parent");
+        for (const char* name : {"A", "B", "C", "D"}) Child(parent, name);
+        parent.GetTransform().GetChild(2)->SetSiblingIndex(c.index);
+        std::string order;
+        for (engine::Transform* t : parent.GetTransform().Children()) order += t->Owner().Name();
+        EXPECT_EQ(order, c.expected);
+        EXPECT_EQ(parent.GetTransform().Find("C")->SiblingIndex(), static_cast<int>(order.find('C')));
+        GameObject::Destroy(parent);
+        engine.RunFrame();
+    }
+}
+
+}  // namespace
