@@ -95,35 +95,42 @@ void Engine::RunFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
 }
 
+// By index: a subsystem created during a phase (the first physics body, the first tween) joins the
+// list without invalidating the walk.
+template <class F>
+void Engine::ForEachSubsystem(F&& call) {
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+}
+
 void Engine::RunPhases(std::int64_t realDeltaNanos) {
     World& world = *world_;
     Scheduler& scheduler = *scheduler_;
 
     timer_.BeginFrame(realDeltaNanos);
-    for (Subsystem* subsystem : subsystems_) subsystem->BeginFrame();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.BeginFrame(); });
     world.FlushStarts();
 
     while (timer_.NextFixedStep()) {
         world.FlushStarts();
         world.RunFixedUpdate();
         const float step = timer_.DeltaTime();
-        for (Subsystem* subsystem : subsystems_) subsystem->FixedStep(step);
+        ForEachSubsystem([&](Subsystem& subsystem) { subsystem.FixedStep(step); });
         scheduler.RunFixedStepEnd();
         timer_.EndFixedStep();
     }
 
     world.FlushStarts();
     world.RunUpdate();
-    for (Subsystem* subsystem : subsystems_) subsystem->Update();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Update(); });
     scheduler.RunDelayed();
     world.FlushStarts();
     world.RunLateUpdate();
     world.AdvanceTimedDestroys(timer_.GameTime());
     world.FlushDestroyed();
-    for (Subsystem* subsystem : subsystems_) subsystem->Render();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     scheduler.RunEndOfFrame();
     scenes_->ApplyPendingLoad();
-    for (Subsystem* subsystem : subsystems_) subsystem->EndFrame();
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.EndFrame(); });
 }
 
 }  // namespace engine

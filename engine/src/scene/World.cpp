@@ -169,6 +169,12 @@ void World::OnComponentAttached(Component& component) {
     if (!live_) return;
     AddToLists(component);
     if (!building_ && component.owner_->activeInHierarchy_) ComponentBecameActive(component);
+    // Added to an object already on its way out: it goes with the object, and subsystems hear of
+    // it as they heard of the object's other components.
+    if (component.owner_->destroyRequested_ && !component.destroyRequested_) {
+        component.destroyRequested_ = true;
+        if (component.awoken_) Call(component, "OnDestroyRequested", [&] { component.OnDestroyRequested(); });
+    }
 }
 
 // --- per-frame lists ------------------------------------------------------------------------

@@ -231,6 +231,16 @@ TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(object.ActiveInHierarchy());
 }
 
+TEST_F(WorldTest, ComponentAddedToADoomedObjectIsDoomedWithIt) {
+    GameObject& object = GameObject::Create("Doomed");
+    GameObject::Destroy(object);
+    auto& late = Recorder(object, "late");
+    EXPECT_TRUE(late.IsDestroyRequested());
+    engine.RunFrame();
+    EXPECT_EQ(Count("late.OnDestroy"), 1);
+    EXPECT_EQ(Count("late.Update"), 0) << "it never started";
+}
+
 TEST_F(WorldTest, TimedDestroyWaitsForScaledTime) {
     GameObject& object = GameObject::Create("Holder");
     const engine::Ref<GameObject> ref(&object);

@@ -95,6 +95,8 @@ public:
 
 private:
     void RunPhases(std::int64_t realDeltaNanos);
+    template <class F>
+    void ForEachSubsystem(F&& call);
 
     EngineSettings settings_;
     FrameTimer timer_;
