@@ -17,6 +17,14 @@ std::vector<LogLine> LogCapture::Lines() const {
     return lines_;
 }
 
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> texts;
+    for (const LogLine& line : lines_)
+        if (line.level == level) texts.push_back(line.text);
+    return texts;
+}
+
 bool LogCapture::Contains(std::string_view fragment) const {
     return Count(fragment) > 0;
 }

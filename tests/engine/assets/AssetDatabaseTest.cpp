@@ -79,12 +79,7 @@ std::vector<std::string> PathsOf(const auto& assets) {
 
 class AssetDatabaseTest : public ::testing::Test {
 protected:
-    [[nodiscard]] std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const LogLine& line : log_.Lines())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    [[nodiscard]] std::vector<std::string> Errors() const { return log_.Texts(LogLevel::Error); }
 
     AssetDatabase& Assets() { return engine_.Assets(); }
 

@@ -144,12 +144,7 @@ protected:
         return roots.empty() ? nullptr : roots[0]->GetComponent<FieldKinds>();
     }
 
-    [[nodiscard]] std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const LogLine& line : log_.Lines())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    [[nodiscard]] std::vector<std::string> Errors() const { return log_.Texts(LogLevel::Error); }
 
     LogCapture log_;
     Engine engine_{{.headless = true, .assetsRoot = ROOT}};

@@ -106,12 +106,7 @@ protected:
         return roots;
     }
 
-    [[nodiscard]] std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const LogLine& line : log_.Lines())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    [[nodiscard]] std::vector<std::string> Errors() const { return log_.Texts(LogLevel::Error); }
 
     LogCapture log_;
     Engine engine_{{.headless = true, .assetsRoot = ROOT}};

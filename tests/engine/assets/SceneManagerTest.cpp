@@ -60,12 +60,7 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { Events().clear(); }
 
-    [[nodiscard]] std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const LogLine& line : log_.Lines())
-            if (line.level == LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    [[nodiscard]] std::vector<std::string> Errors() const { return log_.Texts(LogLevel::Error); }
 
     SceneManager& Scenes() { return engine_.Scenes(); }
 

@@ -34,6 +34,8 @@ public:
 
     // A copy of the lines recorded so far, oldest first.
     [[nodiscard]] std::vector<LogLine> Lines() const;
+    // The text of every line of one level, in order.
+    [[nodiscard]] std::vector<std::string> Texts(LogLevel level) const;
 
     // Whether any recorded line contains `fragment` (case-sensitive).
     [[nodiscard]] bool Contains(std::string_view fragment) const;
