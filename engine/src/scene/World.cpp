@@ -433,9 +433,9 @@ void World::DestroyNow(GameObject& object) {
     // Free children before parents; entries are found by creation sequence.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* member = *it;
-        // Components attached by the callbacks above after their object's turn.
-        for (const auto& component : member->components_)
-            if (!component->destroyRequested_) ForgetComponent(*component);
+        // Every component leaves the lists and the scheduler before it is freed, including those
+        // attached by the callbacks above after their object's turn (forgetting twice is harmless).
+        for (const auto& component : member->components_) ForgetComponent(*component);
         member->components_.clear();
         auto entry = std::lower_bound(objects_.begin(), objects_.end(), member->sequence_,
                                       [](const Entry& e, std::uint64_t seq) { return e.sequence < seq; });
