@@ -113,6 +113,7 @@ void BulletWorld::AddBody(Rigidbody& component) {
     if (component.runtime_.record != nullptr) return;
     auto record = std::make_unique<BodyRecord>();
     record->component = &component;
+    record->transform = &component.GetTransform();
     record->order = nextOrder_++;
     record->proxy.body = record.get();
     record->kind = component.IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -135,6 +136,7 @@ void BulletWorld::RemoveBody(Rigidbody& component) {
         contacts_.Forget(*member);
         member->body = nullptr;
         member->childIndex = -1;
+        staticsDirty_ = true;
         member->shapeDirty = true;
         member->proxy = {nullptr, member, member->trigger};
     }
@@ -156,6 +158,7 @@ void BulletWorld::AddCollider(Collider& component) {
     component.runtime_.world = this;
     colliders_.push_back(std::move(record));
     attachmentsDirty_ = true;
+    staticsDirty_ = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& component) {
@@ -167,6 +170,7 @@ void BulletWorld::RemoveCollider(Collider& component) {
     component.runtime_.record = nullptr;
     component.runtime_.world = nullptr;
     std::erase_if(colliders_, [record](const auto& owned) { return owned.get() == record; });
+    staticsDirty_ = true;
 }
 
 void BulletWorld::BodyChanged(BodyRecord& body, bool structural) {
@@ -233,6 +237,8 @@ void BulletWorld::ResolveAttachments() {
         RemoveObject(collider);
         collider.body = owner;
         collider.shapeDirty = true;  // meshes build differently on a body
+        contacts_.SideMayHaveWoken();
+        staticsDirty_ = true;
         if (owner != nullptr) {
             auto at = std::upper_bound(owner->members.begin(), owner->members.end(), collider.order,
                                        [](std::uint64_t order, const ColliderRecord* m) { return order < m->order; });
@@ -250,9 +256,11 @@ void BulletWorld::Detach(ColliderRecord& collider) {
     std::erase(body->members, &collider);
     std::erase(body->solids, &collider);
     std::erase(body->triggers, &collider);
+    body->hasTriggers = !body->triggers.empty();
     body->rebuild = true;
     collider.body = nullptr;
     collider.childIndex = -1;
+    staticsDirty_ = true;
     collider.proxy = {nullptr, &collider, collider.trigger};
 }
 
@@ -260,19 +268,34 @@ void BulletWorld::Detach(ColliderRecord& collider) {
 
 void BulletWorld::Sync() {
     if (attachmentsDirty_) ResolveAttachments();
-    for (auto& body : bodies_) SyncBody(*body);
-    for (auto& collider : colliders_)
-        if (collider->body == nullptr) SyncStatic(*collider);
+    for (auto& owned : bodies_) {
+        BodyRecord& body = *owned;
+        // The common case, a body nobody touched since the last step, stays out of SyncBody.
+        const bool untouched = !body.rebuild && !body.relayout && !body.requests && body.membersOnBodyObject &&
+                               body.transform->Version() == body.version;
+        if (!untouched) SyncBody(body);
+    }
+    if (staticsDirty_) {
+        staticsDirty_ = false;
+        statics_.clear();
+        for (auto& collider : colliders_)
+            if (collider->body == nullptr) statics_.push_back(collider.get());
+    }
+    // SyncStatic may find a collider moved under a body: that takes effect at the next sync.
+    for (ColliderRecord* collider : statics_) SyncStatic(*collider);
     joints_.Build(*world_);
 }
 
 void BulletWorld::SyncBody(BodyRecord& body) {
-    Transform& transform = body.component->GetTransform();
+    const Transform& transform = *body.transform;
     const std::uint64_t version = transform.Version();
     if (!body.rebuild) {
         // Scale changes move the transform too: only a moved body needs the scale compared.
         if (version != body.version && !(transform.LossyScale() == body.scale)) body.rebuild = true;
+        // Colliders on the body's own object move only with it (checked above).
         for (ColliderRecord* member : body.members) {
+            if (body.membersOnBodyObject) break;
+            if (member->onBodyObject) continue;
             const Collider& collider = *member->component;
             if (collider.GetTransform().Version() - version == member->version) continue;
             body.relayout = true;
@@ -286,7 +309,9 @@ void BulletWorld::SyncBody(BodyRecord& body) {
         if (body.relayout) RelayoutBody(body);
         if (version != body.version) Teleport(body);
     }
-    ApplyMoveRequests(body);
+    if (!body.requests) return;
+    const Rigidbody::Runtime& runtime = body.component->runtime_;
+    if (runtime.hasMovePosition || runtime.hasMoveRotation) ApplyMoveRequests(body);
 }
 
 void BulletWorld::SyncStatic(ColliderRecord& collider) {
@@ -363,6 +388,7 @@ void BulletWorld::Layout(BodyRecord& body) {
 
     body.solids.clear();
     body.triggers.clear();
+    body.membersOnBodyObject = true;
     for (ColliderRecord* member : body.members) {
         const Transform& own = member->component->GetTransform();
         const Vector3 scale = own.LossyScale();
@@ -374,10 +400,13 @@ void BulletWorld::Layout(BodyRecord& body) {
         const Vector3 center = own.TransformPoint(member->component->Center());
         member->inObject = ToBullet(toLocal * own.Rotation(), toLocal * (center - origin));
         member->version = own.Version() - bodyVersion;
+        member->onBodyObject = &own == &transform;
+        body.membersOnBodyObject = body.membersOnBodyObject && member->onBodyObject;
         member->proxy = {&body, member, member->trigger};
         if (!member->shape) continue;
         (member->trigger ? body.triggers : body.solids).push_back(member);
     }
+    body.hasTriggers = !body.triggers.empty();
 
     // Centre of mass: colliders weighted by volume (uniform density).
     float totalVolume = 0.0f;
@@ -450,6 +479,7 @@ void BulletWorld::RebuildBody(BodyRecord& body) {
     if (!body.body) {
         btRigidBody::btRigidBodyConstructionInfo info(component.mass_, nullptr, shape, ToBullet(body.inertia));
         body.body = std::make_unique<btRigidBody>(info);
+        body.rigid = body.body.get();
         body.body->setLinearVelocity(ToBullet(component.runtime_.velocity));
         body.body->setAngularVelocity(ToBullet(component.runtime_.angularVelocity));
     } else {
@@ -622,7 +652,7 @@ void BulletWorld::Step(float dt) {
     steppingWorld = nullptr;
     ++steps_;
     WriteBack();
-    contacts_.Scan(*dispatcher_, settings_->defaultContactOffset);
+    contacts_.Scan(*dispatcher_, settings_->defaultContactOffset, anySimulated_);
     joints_.CheckBreaks(*world_);
     // Game code runs from here on and may add, remove or destroy anything.
     contacts_.Deliver();
@@ -637,20 +667,21 @@ void BulletWorld::BeforeSolve(float dt) {
     for (auto& owned : bodies_) {
         BodyRecord& body = *owned;
         if (!body.inWorld) continue;
-        Rigidbody::Runtime& runtime = body.component->runtime_;
         if (body.kind == BodyKind::Kinematic) {
-            body.preSolveVelocity = body.body->getLinearVelocity();  // derived from its move
+            body.preSolveVelocity = body.rigid->getLinearVelocity();  // derived from its move
             body.awakeThisStep = false;
-            runtime.ClearAccumulated();
-        } else if (!body.body->isActive()) {
+            if (body.requests) body.component->runtime_.ClearAccumulated();
+        } else if (!body.rigid->isActive()) {
             body.preSolveVelocity.setZero();
             body.awakeThisStep = false;
-            runtime.ClearAccumulated();
+            if (body.requests) body.component->runtime_.ClearAccumulated();
         } else {
             body.awakeThisStep = true;
             ApplyVelocityPipeline(body, dt);
         }
-        if (!body.triggers.empty()) PoseTriggers(body);
+        // Move requests were applied by the sync before this step, forces are used up now.
+        body.requests = false;
+        if (body.hasTriggers) PoseTriggers(body);
     }
     joints_.BeforeSolve(dt);
 }
@@ -693,9 +724,21 @@ void BulletWorld::ApplyVelocityPipeline(BodyRecord& body, float dt) {
 }
 
 void BulletWorld::WriteBack() {
+    anySimulated_ = false;
     for (auto& owned : bodies_) {
         BodyRecord& body = *owned;
-        if (!body.inWorld) continue;
+        if (!body.inWorld) {
+            body.awakeAtScan = false;
+            continue;
+        }
+        // The contact scan that follows must know whether a resting pair may have woken, and
+        // whether any manifold can have been refreshed at all. Static colliders never simulate;
+        // a body's triggers follow its state of before the step.
+        const bool awake = body.rigid->isActive();
+        if (awake && !body.awakeAtScan) contacts_.SideMayHaveWoken();
+        body.awakeAtScan = awake;
+        anySimulated_ =
+            anySimulated_ || awake || (body.hasTriggers && body.awakeThisStep) || body.kind == BodyKind::Kinematic;
         const bool moved = body.kind == BodyKind::Dynamic ? body.awakeThisStep : body.movedThisStep;
         if (!moved) continue;
         body.movedThisStep = false;
@@ -704,7 +747,7 @@ void BulletWorld::WriteBack() {
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
         body.version = transform.Version();
         // Bodies that fell asleep in this step are skipped by Bullet's bounds update from now on.
-        if (!body.body->isActive()) world_->updateSingleAabb(body.body.get());
+        if (!awake) world_->updateSingleAabb(body.body.get());
     }
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class HingeJoint;
 struct BodyRecord;
 struct ColliderRecord;
@@ -57,6 +58,7 @@ struct ColliderRecord {
     btTransform inObject = btTransform::getIdentity();
     btTransform inBody = btTransform::getIdentity();
     int childIndex = -1;
+    bool onBodyObject = false;  // attached, on the body's own object: it cannot move relative to it
     // Static: the transform's version when last synced. Attached: the version relative to the
     // body's transform (changes only when something between the body and the collider moves).
     std::uint64_t version = 0;
@@ -64,27 +66,36 @@ struct ColliderRecord {
 
 // A rigid body while it is in the world.
 struct BodyRecord {
+    // Read by every per-step pass, sleeping bodies included: kept together at the front.
+    btVector3 preSolveVelocity{0, 0, 0};  // linear velocity entering the contact solve
+    btRigidBody* rigid = nullptr;         // body.get(), once built
+    Transform* transform = nullptr;       // the component's own transform (fixed for its life)
+    std::uint64_t version = 0;            // the transform's version after our last write
+    BodyKind kind = BodyKind::Dynamic;
+    bool inWorld = false;
+    bool rebuild = true;    // colliders, kind or scale changed: rebuild and re-add
+    bool relayout = false;  // child poses or mass changed: update in place
+    bool awakeThisStep = false;
+    bool awakeAtScan = false;    // simulated when contacts were last scanned
+    bool movedThisStep = false;  // kinematic: a move request was applied this step
+    // Game code may have left forces or move requests in the component since the last step.
+    bool requests = true;
+    bool membersOnBodyObject = false;  // every attached collider sits on the body's own object
+    bool hasTriggers = false;          // !triggers.empty()
+
     Rigidbody* component = nullptr;
     std::uint64_t order = 0;
-    BodyKind kind = BodyKind::Dynamic;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;                     // the shape of a body without solid colliders
     std::vector<ColliderRecord*> members;   // every attached collider, in registration order
     std::vector<ColliderRecord*> solids;    // compound child order
     std::vector<ColliderRecord*> triggers;  // own collision objects, posed from the body each step
     ProxyInfo proxy;
-    bool inWorld = false;
-    bool rebuild = true;    // colliders, kind or scale changed: rebuild and re-add
-    bool relayout = false;  // child poses or mass changed: update in place
-    Vector3 com;            // centre of mass in the object's rotated frame (metres)
+    Vector3 com;  // centre of mass in the object's rotated frame (metres)
     Vector3 inertia{1.0f, 1.0f, 1.0f};
     Vector3 scale{1.0f, 1.0f, 1.0f};
-    std::uint64_t version = 0;  // the transform's version after our last write
-    bool awakeThisStep = false;
-    bool movedThisStep = false;           // kinematic: a move request was applied this step
-    btVector3 preSolveVelocity{0, 0, 0};  // linear velocity entering the contact solve
-    std::vector<JointRecord*> joints;     // joints that use this body, either end
+    std::vector<JointRecord*> joints;  // joints that use this body, either end
+    btEmptyShape empty;                // the shape of a body without solid colliders
 };
 
 // The Bullet side of a PhysicsWorld: the dynamics world, the records of every live body, collider
@@ -173,6 +184,10 @@ private:
     ContactReporter contacts_;
     std::uint64_t nextOrder_ = 1;
     bool attachmentsDirty_ = false;
+    bool anySimulated_ = true;  // some collision object was active after the last step
+    // Colliders without a body, in registration order; rebuilt when attachments change.
+    std::vector<ColliderRecord*> statics_;
+    bool staticsDirty_ = true;
     std::int64_t steps_ = 0;
     float lastDt_ = 0.02f;
 };

@@ -1,6 +1,7 @@
 #include "physics/ContactReporter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A side is awake when it is a body Bullet still simulates; static colliders never are.
 bool Awake(const ColliderRecord& collider) {
-    return collider.body != nullptr && collider.body->inWorld && collider.body->body->isActive();
+    return collider.body != nullptr && collider.body->inWorld && collider.body->rigid->isActive();
 }
 
 btVector3 VelocityOf(const ColliderRecord& collider) {
@@ -34,12 +35,31 @@ const char* CallbackName(bool trigger, int phase) {
     return NAMES[trigger ? 1 : 0][phase];
 }
 
+// The callback-mask bit of a component type that declares the message.
+std::uint32_t CallbackBit(bool trigger, int phase) {
+    static constexpr std::uint32_t BITS[2][3] = {
+        {CALLBACK_COLLISION_ENTER, CALLBACK_COLLISION_STAY, CALLBACK_COLLISION_EXIT},
+        {CALLBACK_TRIGGER_ENTER, CALLBACK_TRIGGER_STAY, CALLBACK_TRIGGER_EXIT}};
+    return BITS[trigger ? 1 : 0][phase];
+}
+
+// A component that hears the message: its type declares it and it is not on its way out.
+bool Hears(const Component& component, std::uint32_t bit) {
+    return (component.CallbackMask() & bit) != 0 && !component.IsDestroyRequested();
+}
+
+bool AnyHears(const GameObject& receiver, std::uint32_t bit) {
+    for (const auto& component : receiver.Components())
+        if (Hears(*component, bit)) return true;
+    return false;
+}
+
 }  // namespace
 
-void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop) {
+void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, bool anySimulated) {
     points_.clear();
     groups_.clear();
-    const int manifolds = dispatcher.getNumManifolds();
+    const int manifolds = anySimulated ? dispatcher.getNumManifolds() : 0;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject& first = *manifold.getBody0();
@@ -118,35 +138,62 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop) {
         i = end;
     }
 
+    // Resting pairs whose side may have woken are compared like the others this time.
+    if (restingStale_ && !resting_.empty()) {
+        merged_.clear();
+        std::merge(previous_.begin(), previous_.end(), resting_.begin(), resting_.end(), std::back_inserter(merged_),
+                   KeyLess);
+        previous_.swap(merged_);
+        resting_.clear();
+    }
+    restingStale_ = false;
+
     // Merge with the previous step's pairs (both sorted by key). A previous pair whose sides both
-    // sleep was not scanned: it still touches, silently.
+    // sleep was not scanned: it still touches, silently, and rests from now on.
     triggers_.clear();
     collisions_.clear();
+    audibleTriggers_ = audibleCollisions_ = 0;
     merged_.clear();
+    nowResting_.clear();
     std::size_t p = 0;
     auto carryOrExit = [this](const Pair& old) {
         if (!Awake(*old.a) && !Awake(*old.b)) {
-            merged_.push_back(old);
-            merged_.back().pointCount = 0;
+            nowResting_.push_back(old);
+            nowResting_.back().pointCount = 0;
         } else {
             Emit(old, Phase::Exit);
         }
     };
     for (const Pair& pair : current_) {
         while (p < previous_.size() && KeyLess(previous_[p], pair)) carryOrExit(previous_[p++]);
-        if (p < previous_.size() && SameKey(previous_[p], pair)) {
+        bool known = p < previous_.size() && SameKey(previous_[p], pair);
+        if (known) {
             ++p;
-            // No Stay while both sides sleep: their contacts are not being simulated.
-            if (Awake(*pair.a) || Awake(*pair.b)) Emit(pair, Phase::Stay);
-        } else {
-            Emit(pair, Phase::Enter);
+        } else if (!resting_.empty()) {
+            // A resting pair is scanned when one of its objects is simulated while neither
+            // collider counts as awake (a trigger posed from a body that fell asleep in the step).
+            const auto at = std::lower_bound(resting_.begin(), resting_.end(), pair, KeyLess);
+            if (at != resting_.end() && SameKey(*at, pair)) {
+                resting_.erase(at);
+                known = true;
+            }
         }
+        if (!known)
+            Emit(pair, Phase::Enter);
+        else if (Awake(*pair.a) || Awake(*pair.b))
+            Emit(pair, Phase::Stay);  // no Stay while both sides sleep: their contacts are not simulated
         merged_.push_back(pair);
     }
     while (p < previous_.size()) carryOrExit(previous_[p++]);
     // Points belong to this step's deliveries only.
     previous_.swap(merged_);
     for (Pair& pair : previous_) pair.pointCount = 0;
+    if (!nowResting_.empty()) {
+        merged_.clear();
+        std::merge(resting_.begin(), resting_.end(), nowResting_.begin(), nowResting_.end(),
+                   std::back_inserter(merged_), KeyLess);
+        resting_.swap(merged_);
+    }
 }
 
 void ContactReporter::Emit(const Pair& pair, Phase phase) {
@@ -168,6 +215,9 @@ void ContactReporter::Queue(std::vector<Delivery>& list, Phase phase, const Pair
                             GameObject& receiver) {
     ColliderRecord& self = sideB ? *pair.b : *pair.a;
     ColliderRecord& other = sideB ? *pair.a : *pair.b;
+    const bool trigger = &list == &triggers_;
+    if (AnyHears(receiver, CallbackBit(trigger, static_cast<int>(phase))))
+        ++(trigger ? audibleTriggers_ : audibleCollisions_);
     Delivery delivery;
     delivery.phase = phase;
     delivery.sideB = sideB;
@@ -209,10 +259,20 @@ void ContactReporter::Deliver() {
     std::vector<Delivery> collisions = std::move(collisions_);
     std::vector<Slot> triggerSlots = std::move(triggerSlots_);
     std::vector<Slot> collisionSlots = std::move(collisionSlots_);
-    Sort(triggers, triggerSlots);
-    Sort(collisions, collisionSlots);
-    Run(triggers, triggerSlots, true);
-    Run(collisions, collisionSlots, false);
+    // Until a callback runs nothing can add a component, so a list whose receivers all lacked a
+    // handler when it was queued still has none: it is skipped whole, unsorted.
+    const bool audibleTriggers = audibleTriggers_ > 0;
+    const bool audibleCollisions = audibleCollisions_ > 0;
+    audibleTriggers_ = audibleCollisions_ = 0;
+    bool ran = false;
+    if (audibleTriggers) {
+        Sort(triggers, triggerSlots);
+        ran = Run(triggers, triggerSlots, true);
+    }
+    if (audibleCollisions || ran) {
+        Sort(collisions, collisionSlots);
+        Run(collisions, collisionSlots, false);
+    }
     triggers.clear();
     collisions.clear();
     triggers_ = std::move(triggers);
@@ -221,7 +281,8 @@ void ContactReporter::Deliver() {
     collisionSlots_ = std::move(collisionSlots);
 }
 
-void ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger) {
+bool ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger) {
+    bool ran = false;
     for (const Slot& slot : slots) {
         const Delivery& delivery = list[slot.index];
         GameObject* receiver = delivery.receiver.Get();
@@ -237,11 +298,17 @@ void ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<S
         const std::size_t receivers = receiver->Components().size();
         auto componentAt = [receiver](std::size_t i) { return receiver->Components()[i].get(); };
         const int phase = static_cast<int>(delivery.phase);
+        const std::uint32_t bit = CallbackBit(trigger, phase);
+        // Most receivers (crates, floors) declare no physics message at all: nothing to build.
+        std::size_t first = 0;
+        while (first < receivers && !Hears(*componentAt(first), bit)) ++first;
+        if (first == receivers) continue;
         const char* callback = CallbackName(trigger, phase);
         if (trigger) {
-            for (std::size_t i = 0; i < receivers; ++i) {
+            for (std::size_t i = first; i < receivers; ++i) {
                 Component* component = componentAt(i);
-                if (component->IsDestroyRequested()) continue;
+                if (!Hears(*component, bit)) continue;
+                ran = true;
                 World::Call(*component, callback, [&] {
                     if (delivery.phase == Phase::Enter)
                         component->OnTriggerEnter(*other);
@@ -263,9 +330,10 @@ void ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<S
         }
         const Collision collision(*self, *other, delivery.otherBody.Get(), delivery.relativeVelocity, delivery.impulse,
                                   contacts);
-        for (std::size_t i = 0; i < receivers; ++i) {
+        for (std::size_t i = first; i < receivers; ++i) {
             Component* component = componentAt(i);
-            if (component->IsDestroyRequested()) continue;
+            if (!Hears(*component, bit)) continue;
+            ran = true;
             World::Call(*component, callback, [&] {
                 if (delivery.phase == Phase::Enter)
                     component->OnCollisionEnter(collision);
@@ -276,14 +344,18 @@ void ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<S
             });
         }
     }
+    return ran;
 }
 
 void ContactReporter::Forget(const ColliderRecord& collider) {
-    std::erase_if(previous_, [&](const Pair& pair) { return pair.a == &collider || pair.b == &collider; });
+    const auto involves = [&](const Pair& pair) { return pair.a == &collider || pair.b == &collider; };
+    std::erase_if(previous_, involves);
+    std::erase_if(resting_, involves);
 }
 
 void ContactReporter::Clear() {
     previous_.clear();
+    resting_.clear();
     current_.clear();
     triggers_.clear();
     collisions_.clear();

@@ -31,13 +31,18 @@ public:
     ContactReporter(const ContactReporter&) = delete;
     ContactReporter& operator=(const ContactReporter&) = delete;
 
-    void Scan(btCollisionDispatcher& dispatcher, float touchSlop);
+    // `anySimulated`: false when no collision object was active in the step, so that no manifold
+    // was refreshed and none needs reading.
+    void Scan(btCollisionDispatcher& dispatcher, float touchSlop, bool anySimulated = true);
     void Deliver();
     // Drops every pair of `collider` silently (it left the world).
     void Forget(const ColliderRecord& collider);
     void Clear();
+    // A collider that was not awake at the last scan may be now (its body woke, entered the world
+    // or it joined another body): the next scan looks at the resting pairs again.
+    void SideMayHaveWoken() { restingStale_ = true; }
 
-    [[nodiscard]] std::size_t PairCount() const { return previous_.size(); }
+    [[nodiscard]] std::size_t PairCount() const { return previous_.size() + resting_.size(); }
 
 private:
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
@@ -98,6 +103,12 @@ private:
     std::vector<Pair> current_;
     std::vector<Pair> previous_;  // touching after the last step, sorted by key
     std::vector<Pair> merged_;
+    // Pairs whose sides were both asleep (or static) at the last scan, sorted by key. They touch
+    // silently and are not compared step by step: while no side wakes they stay exactly as they
+    // are, so a world at rest costs nothing per pair.
+    std::vector<Pair> resting_;
+    std::vector<Pair> nowResting_;  // this scan's pairs that came to rest, sorted by key
+    bool restingStale_ = false;     // see SideMayHaveWoken
     // Sort key of a delivery and its index: sorting these moves far less than the deliveries.
     struct Slot {
         std::int64_t receiverId;
@@ -106,10 +117,14 @@ private:
         std::uint32_t index;
     };
     static void Sort(const std::vector<Delivery>& list, std::vector<Slot>& slots);
-    void Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger);
+    // Returns whether any game callback ran.
+    bool Run(const std::vector<Delivery>& list, const std::vector<Slot>& slots, bool trigger);
 
     std::vector<Delivery> triggers_;
     std::vector<Delivery> collisions_;
+    // Queued deliveries whose receiver had a handler for the message at the time.
+    std::size_t audibleTriggers_ = 0;
+    std::size_t audibleCollisions_ = 0;
     std::vector<Slot> triggerSlots_;
     std::vector<Slot> collisionSlots_;
     std::vector<ContactPoint> contactScratch_;

@@ -192,6 +192,8 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
     Accumulate(force, mode, runtime_.force, runtime_.acceleration, runtime_.impulse, runtime_.velocityChange);
+    runtime_.accumulated = true;
+    if (runtime_.record != nullptr) runtime_.record->requests = true;
     Wake();
 }
 
@@ -203,6 +205,8 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_) return;
     Accumulate(torque, mode, runtime_.torque, runtime_.angularAcceleration, runtime_.angularImpulse,
                runtime_.angularVelocityChange);
+    runtime_.accumulated = true;
+    if (runtime_.record != nullptr) runtime_.record->requests = true;
     Wake();
 }
 
@@ -227,11 +231,13 @@ Quaternion Rigidbody::Rotation() const {
 
 void Rigidbody::MovePosition(Vector3 position) {
     runtime_.hasMovePosition = true;
+    if (runtime_.record != nullptr) runtime_.record->requests = true;
     runtime_.movePosition = position;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
     runtime_.hasMoveRotation = true;
+    if (runtime_.record != nullptr) runtime_.record->requests = true;
     runtime_.moveRotation = rotation;
 }
 

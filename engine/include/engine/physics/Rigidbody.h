@@ -132,8 +132,10 @@ private:
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) = delete;
         void ClearAccumulated() {
+            if (!accumulated) return;  // a body at rest gets none: skip the writes
             force = acceleration = impulse = velocityChange = Vector3::Zero();
             torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::Zero();
+            accumulated = false;
         }
 
         BodyRecord* record = nullptr;  // set while the body is in a physics world
@@ -141,6 +143,7 @@ private:
         // Accumulated since the last step, by kind (world axes).
         Vector3 force, acceleration, impulse, velocityChange;
         Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+        bool accumulated = false;           // some of the eight above may be non-zero
         Vector3 velocity, angularVelocity;  // kept while the body is out of the world
         bool hasMovePosition = false;
         bool hasMoveRotation = false;

@@ -17,12 +17,18 @@ class Collision;
 class GameObject;
 class Transform;
 
-// Which per-frame callbacks a component type declares itself; only those are called, so a type
-// that does not declare Update costs nothing per frame.
+// Which per-frame callbacks and physics messages a component type declares itself; only those
+// are called, so a type that does not declare Update (or OnCollisionStay) costs nothing per frame.
 enum CallbackBits : std::uint32_t {
     CALLBACK_FIXED_UPDATE = 1u << 0,
     CALLBACK_UPDATE = 1u << 1,
     CALLBACK_LATE_UPDATE = 1u << 2,
+    CALLBACK_TRIGGER_ENTER = 1u << 3,
+    CALLBACK_TRIGGER_STAY = 1u << 4,
+    CALLBACK_TRIGGER_EXIT = 1u << 5,
+    CALLBACK_COLLISION_ENTER = 1u << 6,
+    CALLBACK_COLLISION_STAY = 1u << 7,
+    CALLBACK_COLLISION_EXIT = 1u << 8,
 };
 
 // Behaviour attached to a GameObject. The engine calls the lifecycle methods at fixed points of
@@ -140,7 +146,8 @@ std::unique_ptr<Component> CloneAs(const Component& original) {
 template <class T>
 std::unique_ptr<T> MakeComponent();
 
-// Which of the per-frame callbacks T declares (itself or through a base below Component).
+// Which of the per-frame callbacks and physics messages T declares (itself or through a base
+// below Component).
 template <class T>
 constexpr std::uint32_t CallbackMaskOf() {
     std::uint32_t mask = 0;
@@ -149,6 +156,18 @@ constexpr std::uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) mask |= CALLBACK_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
         mask |= CALLBACK_LATE_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>)
+        mask |= CALLBACK_TRIGGER_ENTER;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        mask |= CALLBACK_TRIGGER_STAY;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        mask |= CALLBACK_TRIGGER_EXIT;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)>)
+        mask |= CALLBACK_COLLISION_ENTER;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)>)
+        mask |= CALLBACK_COLLISION_STAY;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
+        mask |= CALLBACK_COLLISION_EXIT;
     return mask;
 }
 
