@@ -142,29 +142,36 @@ AssetDatabase::Lookup AssetDatabase::LoadAssetFile(const std::string& resourcePa
     }
 }
 
-DataAsset* AssetDatabase::LoadAsset(std::string_view resourcePath, const std::type_info& expected) {
-    const Lookup lookup = FindAsset(resourcePath, expected);
+void AssetDatabase::ReportFailure(const Lookup& lookup, std::string_view resourcePath, const std::string& key,
+                                  std::string_view wanted, std::string_view other, std::string_view expectedType) {
     const std::string file = IsValidResourcePath(resourcePath) ? FileOf(resourcePath).string() : "";
-    const std::string key = std::string(resourcePath) + "\n" + expected.name();
     switch (lookup.status) {
         case Status::Loaded:
-            return static_cast<DataAsset*>(lookup.object);
+        case Status::Broken:  // reported in the broken file itself
+            return;
         case Status::Invalid:
             ReportOnce(key, Quoted(resourcePath) + ": invalid resource path");
-            break;
+            return;
         case Status::Missing:
             ReportOnce(key, file + ": not found");
-            break;
+            return;
         case Status::WrongType:
-            ReportOnce(key, file + ": is a " + lookup.detail + ", not a " + FileLoadContext::TypeLabel(expected));
-            break;
+            ReportOnce(key, file + ": is a " + lookup.detail + ", not a " + std::string(expectedType));
+            return;
         case Status::WrongKind:
-            ReportOnce(key, file + ": is a template, not a data asset");
-            break;
-        case Status::Broken:
+            ReportOnce(key, file + ": is a " + std::string(other) + ", not a " + std::string(wanted));
+            return;
         case Status::Cycle:
-            break;
+            ReportOnce(key, file + ": template cycle: " + lookup.detail);
+            return;
     }
+}
+
+DataAsset* AssetDatabase::LoadAsset(std::string_view resourcePath, const std::type_info& expected) {
+    const Lookup lookup = FindAsset(resourcePath, expected);
+    if (lookup.status == Status::Loaded) return static_cast<DataAsset*>(lookup.object);
+    ReportFailure(lookup, resourcePath, std::string(resourcePath) + "\n" + expected.name(), "data asset", "template",
+                  FileLoadContext::TypeLabel(expected));
     return nullptr;
 }
 
@@ -246,27 +253,8 @@ AssetDatabase::Lookup AssetDatabase::FindTemplate(std::string_view resourcePath)
 
 GameObject* AssetDatabase::LoadTemplate(std::string_view resourcePath) {
     const Lookup lookup = FindTemplate(resourcePath);
-    const std::string file = IsValidResourcePath(resourcePath) ? FileOf(resourcePath).string() : "";
-    const std::string key = std::string(resourcePath) + "\ntemplate";
-    switch (lookup.status) {
-        case Status::Loaded:
-            return static_cast<GameObject*>(lookup.object);
-        case Status::Invalid:
-            ReportOnce(key, Quoted(resourcePath) + ": invalid resource path");
-            break;
-        case Status::Missing:
-            ReportOnce(key, file + ": not found");
-            break;
-        case Status::WrongKind:
-            ReportOnce(key, file + ": is a data asset, not a template");
-            break;
-        case Status::Cycle:
-            ReportOnce(key, file + ": template cycle: " + lookup.detail);
-            break;
-        case Status::Broken:
-        case Status::WrongType:
-            break;
-    }
+    if (lookup.status == Status::Loaded) return static_cast<GameObject*>(lookup.object);
+    ReportFailure(lookup, resourcePath, std::string(resourcePath) + "\ntemplate", "template", "data asset", "template");
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/World.h"
 
@@ -19,34 +20,7 @@ using engine::Quaternion;
 using engine::Ref;
 using engine::Vector3;
 
-// Every probe callback writes "<label>.<callback>" into one shared transcript.
-std::vector<std::string>* transcript = nullptr;
-
-class LifecycleProbe : public engine::Component {
-public:
-    using Action = std::function<void(LifecycleProbe&)>;
-    std::string label;
-    // Callback name -> action run the first time that callback fires (copied with the probe).
-    std::map<std::string, Action> once;
-
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-
-private:
-    void Note(const std::string& callback) {
-        if (transcript != nullptr) transcript->push_back(label + "." + callback);
-        auto it = once.find(callback);
-        if (it == once.end()) return;
-        const Action action = std::move(it->second);
-        once.erase(it);
-        action(*this);
-    }
-};
+using LifecycleProbe = scene_test::SceneTestRecorder;
 
 // Declares Update, so that it sits in the per-frame list.
 struct LifecycleTicker : engine::Component {
@@ -56,33 +30,17 @@ struct LifecycleTicker : engine::Component {
 
 using Strings = std::vector<std::string>;
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public scene_test::TranscriptTest {
 protected:
-    void SetUp() override { transcript = &log; }
-    void TearDown() override { transcript = nullptr; }
-
     LifecycleProbe& AddProbe(GameObject& object, std::string label,
                              std::map<std::string, LifecycleProbe::Action> once = {}) {
-        auto probe = engine::MakeComponent<LifecycleProbe>();
-        probe->label = std::move(label);
-        probe->once = std::move(once);
-        return static_cast<LifecycleProbe&>(object.AttachComponent(std::move(probe)));
+        return AddRecorder(object, std::move(label), std::move(once));
     }
     GameObject& Child(GameObject& parent, std::string name) {
         return parent.GetWorld().CreateObject(std::move(name), &parent.GetTransform());
     }
-    [[nodiscard]] int Count(const std::string& entry) const {
-        return static_cast<int>(std::count(log.begin(), log.end(), entry));
-    }
-    [[nodiscard]] int IndexOf(const std::string& entry) const {
-        auto it = std::find(log.begin(), log.end(), entry);
-        return it == log.end() ? -1 : static_cast<int>(it - log.begin());
-    }
 
-    engine::Engine engine{{.headless = true}};
-    engine::World& world = engine.GetWorld();
     engine::World templates{false};
-    Strings log;
 };
 
 // --- callbacks that change their own component or object -----------------------------------

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/TypeBuilder.h"
+#include "SceneTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/schedule/Scheduler.h"
@@ -15,59 +15,11 @@ namespace {
 
 using engine::GameObject;
 
-// Every callback writes "<label>.<callback>" into one shared transcript.
-std::vector<std::string>* transcript = nullptr;
+using scene_test::SceneTestRecorder;
 
-class WorldTestRecorder : public engine::Component {
-public:
-    explicit WorldTestRecorder(std::string name = "") : label(std::move(name)) {}
-    std::string label;
-
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-
-    void Tick() { Note("Tick"); }
-    engine::Coroutine EveryFrame() {
-        for (;;) {
-            Note("Sequence");
-            co_await engine::WaitForNextFrame{};
-        }
-    }
-
-private:
-    void Note(const char* callback) const {
-        if (transcript != nullptr) transcript->push_back(label + "." + callback);
-    }
-};
-
-VEX_REGISTER(WorldTestRecorder) {
-    type.Method("Tick", &WorldTestRecorder::Tick);
-}
-
-class WorldTest : public ::testing::Test {
+class WorldTest : public scene_test::TranscriptTest {
 protected:
-    void SetUp() override { transcript = &log; }
-    void TearDown() override { transcript = nullptr; }
-
-    WorldTestRecorder& Recorder(GameObject& object, std::string label) {
-        return object.AddComponent<WorldTestRecorder>(std::move(label));
-    }
-    // Index of the first transcript entry equal to `entry`, or -1.
-    int IndexOf(const std::string& entry) const {
-        for (std::size_t i = 0; i < log.size(); ++i)
-            if (log[i] == entry) return static_cast<int>(i);
-        return -1;
-    }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
-
-    engine::Engine engine{{.headless = true}};
-    engine::World& world = engine.GetWorld();
-    std::vector<std::string> log;
+    SceneTestRecorder& Recorder(GameObject& object, std::string label) { return AddRecorder(object, std::move(label)); }
 };
 
 // A template of two objects with two recorders each, built in the template world.
@@ -75,8 +27,8 @@ GameObject& MakeTemplate(engine::World& templates, bool active) {
     GameObject& root = templates.CreateObject("Root");
     GameObject& child = templates.CreateObject("Child", &root.GetTransform());
     for (auto [object, prefix] : {std::pair{&root, "r"}, std::pair{&child, "c"}}) {
-        object->AddComponent<WorldTestRecorder>(std::string(prefix) + "1");
-        object->AddComponent<WorldTestRecorder>(std::string(prefix) + "2");
+        object->AddComponent<SceneTestRecorder>(std::string(prefix) + "1");
+        object->AddComponent<SceneTestRecorder>(std::string(prefix) + "2");
     }
     root.SetActive(active);
     return root;
@@ -143,7 +95,7 @@ TEST_F(WorldTest, ComponentSpawnedInUpdateStartsBeforeLateUpdateAndUpdatesNextFr
             if (done) return;
             done = true;
             GameObject& spawned = GameObject::Create("Spawned");
-            spawned.AddComponent<WorldTestRecorder>("s");
+            spawned.AddComponent<SceneTestRecorder>("s");
         }
     };
     GameObject::Create("Spawner").AddComponent<Spawner>();
@@ -224,9 +176,9 @@ TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {
     auto& recorder = Recorder(object, "a");
     engine.RunFrame();
     GameObject::Destroy(recorder);
-    EXPECT_NE(object.GetComponent<WorldTestRecorder>(), nullptr) << "still there until the flush";
+    EXPECT_NE(object.GetComponent<SceneTestRecorder>(), nullptr) << "still there until the flush";
     engine.RunFrame();
-    EXPECT_EQ(object.GetComponent<WorldTestRecorder>(), nullptr);
+    EXPECT_EQ(object.GetComponent<SceneTestRecorder>(), nullptr);
     EXPECT_EQ(Count("a.OnDestroy"), 1);
     EXPECT_TRUE(object.ActiveInHierarchy());
 }
@@ -281,7 +233,7 @@ TEST_F(WorldTest, FindingSeesActiveObjectsInCreationOrder) {
     EXPECT_EQ(GameObject::FindWithTag("barrel"), &first);
     EXPECT_EQ(GameObject::Find("B"), nullptr);
     EXPECT_EQ(GameObject::Find("C"), &third);
-    auto recorders = world.FindObjectsOfType<WorldTestRecorder>();
+    auto recorders = world.FindObjectsOfType<SceneTestRecorder>();
     ASSERT_EQ(recorders.size(), 1u);
     EXPECT_EQ(recorders[0]->label, "c");
 }

@@ -85,6 +85,10 @@ private:
     // WrongKind (a template file; nothing logged) or Missing.
     Lookup LoadAssetFile(const std::string& resourcePath);
     void ReportOnce(std::string key, std::string_view message);
+    // Reports why a lookup failed, once per key; `wanted`/`other` name the file kinds ("data
+    // asset", "template") and `expectedType` the type the caller asked for.
+    void ReportFailure(const Lookup& lookup, std::string_view resourcePath, const std::string& key,
+                       std::string_view wanted, std::string_view other, std::string_view expectedType);
 
     std::filesystem::path root_;
     std::unique_ptr<World> templates_;
