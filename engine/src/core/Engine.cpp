@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     assert(Running() == nullptr && "one engine at a time");
     Running() = this;
     Time::Install(&timer_);
+    QualitySettings::ResetToDefault();
     if (settings_.headless)
         clock_ = std::make_unique<VirtualClock>();
     else

@@ -53,6 +53,9 @@ double FrameTimer::GameTime() const {
 }
 
 float FrameTimer::DeltaTime() const {
+    // Before the first frame (creation callbacks of the first scene) no frame has a length yet;
+    // the fixed step stands in, so that schedules set up there get a sensible period.
+    if (frameCount_ == 0 && !inFixedStep_) return fixedDeltaTime_;
     return inFixedStep_ ? static_cast<float>(Seconds(currentStepTicks_)) : static_cast<float>(Seconds(deltaTicks_));
 }
 

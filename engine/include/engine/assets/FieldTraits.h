@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -145,6 +146,22 @@ struct FieldTraits<std::vector<T>> {
     };
     static void Remap(std::vector<T>& items, const RefRemap& remap) requires HAS_REFERENCES {
         for (T& item : items) FieldTraits<T>::Remap(item, remap);
+    }
+};
+
+// Maps keyed by text, as JSON objects. Values are plain data (no references).
+template <class T>
+struct FieldTraits<std::map<std::string, T, std::less<>>> {
+    static void Read(std::map<std::string, T, std::less<>>& out, const nlohmann::json& value, LoadContext& context) {
+        if (!value.is_object()) {
+            context.Error("expected an object");
+            return;
+        }
+        out.clear();
+        for (const auto& [key, item] : value.items()) {
+            LoadPathScope scope(context, key);
+            FieldTraits<T>::Read(out[key], item, context);
+        }
     }
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class AudioSource;
+
+// The mixer: owns the listener state and advances every enabled audio source once per frame by
+// the frame's real duration, except those held by the listener's pause. The headless engine
+// plays silently; a sound device backend follows the same voices.
+class AudioSystem : public Subsystem {
+public:
+    void Update() override;
+
+    void Add(AudioSource& source);
+    void Remove(AudioSource& source);
+
+    void SetPaused(bool paused) { paused_ = paused; }
+    [[nodiscard]] bool Paused() const { return paused_; }
+    void SetVolume(float volume) { volume_ = volume; }
+    [[nodiscard]] float Volume() const { return volume_; }
+
+    // The running engine's mixer, created on first use; nullptr without a running engine.
+    static AudioSystem* Current();
+
+private:
+    std::vector<Ref<AudioSource>> sources_;
+    bool paused_ = false;
+    float volume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+VEX_REGISTER(AudioSource) {
+    type.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+// A copy is a new source: it starts silent whatever the original was doing.
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      mute(other.mute),
+      ignoreListenerPause(other.ignoreListenerPause) {}
+
+void AudioSource::OnEnable() {
+    if (AudioSystem* audio = AudioSystem::Current()) {
+        audio->Add(*this);
+        registered_ = true;
+    }
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    oneShots_.clear();
+    if (registered_)
+        if (AudioSystem* audio = AudioSystem::Current()) audio->Remove(*this);
+    registered_ = false;
+}
+
+void AudioSource::Play() {
+    ++playCount_;
+    if (!clip) return;  // nothing to play: the source stays silent
+    playing_ = true;
+    position_ = 0.0;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    position_ = 0.0;
+}
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float /*volumeScale*/) {
+    ++playCount_;
+    if (oneShot.length > 0.0f) oneShots_.push_back({oneShot.length});
+}
+
+void AudioSource::Advance(double realSeconds) {
+    const double played = realSeconds * std::max(0.0f, pitch);
+    if (playing_) {
+        position_ += played;
+        const double length = clip ? clip->length : 0.0;
+        if (position_ >= length) {
+            if (loop && length > 0.0)
+                position_ = std::fmod(position_, length);
+            else
+                Stop();
+        }
+    }
+    for (Voice& voice : oneShots_) voice.remaining -= played;
+    std::erase_if(oneShots_, [](const Voice& voice) { return voice.remaining <= 0.0; });
+}
+
+}  // namespace engine
