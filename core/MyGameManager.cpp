@@ -1,0 +1,360 @@
+#include "core/MyGameManager.h"
+
+#include <cmath>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/scene/NullReferenceError.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "multiplayer/RoomService.h"
+#include "player/AnimatedModelScript.h"
+#include "player/Health.h"
+#include "progress/GameData.h"
+#include "progress/LevelItem.h"
+#include "progress/LevelManager.h"
+#include "progress/SaveSystem.h"
+#include "progress/ThemesManager.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr int TARGET_FRAME_RATE = 60;
+constexpr int QUALITY_SAMPLES = 4;
+constexpr float QUALITY_MINIMUM_FPS = 55.0f;
+constexpr float QUALITY_FIRST_SAMPLE_DELAY = 0.5f;
+constexpr int QUALITY_NOT_MEASURED = -1;
+constexpr int MAIN_MENU_BUILD_INDEX = 0;
+constexpr std::string_view ARENA_LEVEL_TEMPLATE = "Beach1";
+constexpr std::string_view NETWORK_PLAYER_TEMPLATE = "Player";
+
+StatsData& Statistics() {
+    auto& stats = GameData::GetInstance()._StatsData;
+    if (!stats) engine::ThrowNullReference("GameData._StatsData");
+    return *stats;
+}
+
+const char* StatusName(GameStatus status) {
+    switch (status) {
+        case GameStatus::GameNotStarted:
+            return "GameNotStarted";
+        case GameStatus::GameSpawning:
+            return "GameSpawning";
+        case GameStatus::CameraAnimated:
+            return "CameraAnimated";
+        case GameStatus::GameRunning:
+            return "GameRunning";
+        case GameStatus::GameLost:
+            return "GameLost";
+        case GameStatus::LevelFinished:
+            return "LevelFinished";
+    }
+    return "?";
+}
+
+}  // namespace
+
+VEX_REGISTER(MyGameManager) {
+    type.Field("PlayerObject", &MyGameManager::PlayerObject)
+        .Field("TestLevel", &MyGameManager::TestLevel)
+        .Field("MultiplayerLevel", &MyGameManager::MultiplayerLevel)
+        .Field("_Health", &MyGameManager::_Health)
+        .Field("spawnPosition", &MyGameManager::spawnPosition)
+        .Field("CameraAnimatedEvent", &MyGameManager::CameraAnimatedEvent)
+        .Field("GameSpawningEvent", &MyGameManager::GameSpawningEvent)
+        .Field("LevelFinishedEvent", &MyGameManager::LevelFinishedEvent)
+        .Field("GameLostEvent", &MyGameManager::GameLostEvent)
+        .Field("_Difficulty", &MyGameManager::_Difficulty)
+        .Method("SetGameRunning", &MyGameManager::SetGameRunning)
+        .Method("NextLevel", &MyGameManager::NextLevel)
+        .Method("CoinCollected", &MyGameManager::CoinCollected)
+        .Method("LoadNextScene", &MyGameManager::LoadNextScene)
+        .Method("ForTestingPurposes", &MyGameManager::ForTestingPurposes)
+        .Method("SpawnPlayer", &MyGameManager::SpawnPlayer)
+        .Method("CheckQuality", &MyGameManager::CheckQuality);
+}
+
+// --- finding ---------------------------------------------------------------------------------
+
+MyGameManager* MyGameManager::GetInstance() {
+    if (!_Instance) {
+        engine::Engine* running = engine::Engine::TryCurrent();
+        if (running == nullptr) return nullptr;
+        _Instance = running->GetWorld().FindObjectOfType<MyGameManager>();
+    }
+    return _Instance.Get();
+}
+
+bool MyGameManager::IsGameStatusRunning() {
+    const MyGameManager* manager = GetInstance();
+    return manager != nullptr && manager->getGameStatus() == GameStatus::GameRunning;
+}
+
+// A copy is a fresh manager: the run it would manage starts over.
+MyGameManager::MyGameManager(const MyGameManager& other)
+    : Component(other),
+      PlayerObject(other.PlayerObject),
+      TestLevel(other.TestLevel),
+      MultiplayerLevel(other.MultiplayerLevel),
+      _Health(other._Health),
+      spawnPosition(other.spawnPosition),
+      CameraAnimatedEvent(other.CameraAnimatedEvent),
+      GameSpawningEvent(other.GameSpawningEvent),
+      LevelFinishedEvent(other.LevelFinishedEvent),
+      GameLostEvent(other.GameLostEvent),
+      _Difficulty(other._Difficulty) {}
+
+// --- queries ---------------------------------------------------------------------------------
+
+int MyGameManager::getOwnedCoins() {
+    return GameData::GetInstance()._Coins();
+}
+
+engine::GameObject* MyGameManager::GetAnimatedModel() const {
+    AnimatedModelScript* rider = _AnimatedModel.Get();
+    return rider != nullptr ? &rider->Owner() : nullptr;
+}
+
+engine::Vector3 MyGameManager::GetSpawnPosition() {
+    if (_ContinueFromCheckpointPressed) {
+        _LevelTime = _CheckPointTime;
+        return CheckPointPostion;
+    }
+    _LevelTime = 0.0f;
+    CheckPointPostion = engine::Vector3::Zero();
+    return spawnPosition->Value;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void MyGameManager::Awake() {
+    SaveSystem::SavePlayer();
+    engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    SetGameStatus(GameStatus::GameSpawning, false);
+}
+
+void MyGameManager::LateUpdate() {
+    const float delta = engine::Time::DeltaTime();
+    MainGameTime += delta;
+    if (gameStatus == GameStatus::GameRunning) {
+        OneRunTime += delta;
+        _LevelTime += delta;
+    }
+}
+
+// --- state changes ---------------------------------------------------------------------------
+
+void MyGameManager::SetGameStatus(GameStatus status, bool ContinueFromCheckpoint) {
+    _ContinueFromCheckpointPressed = ContinueFromCheckpoint;
+    if (status == gameStatus) return;
+    const bool runOver = gameStatus == GameStatus::GameLost || gameStatus == GameStatus::LevelFinished;
+    if (runOver && status != GameStatus::GameSpawning) return;
+
+    engine::Log::Info("Run", std::string("State ") + StatusName(gameStatus) + " -> " + StatusName(status));
+    gameStatus = status;
+    switch (status) {
+        case GameStatus::GameSpawning:
+            SpawnProcedure();
+            break;
+        case GameStatus::CameraAnimated:
+            CameraAnimatedEvent->Raise();
+            break;
+        case GameStatus::GameLost:
+            GameOverBookkeeping();
+            break;
+        case GameStatus::LevelFinished:
+            LevelFinishedBookkeeping();
+            break;
+        case GameStatus::GameNotStarted:
+        case GameStatus::GameRunning:
+            break;
+    }
+}
+
+void MyGameManager::SetGameRunning() {
+    _ContinueFromCheckpointPressed = false;
+    if (gameStatus == GameStatus::GameNotStarted || gameStatus == GameStatus::GameSpawning ||
+        gameStatus == GameStatus::CameraAnimated) {
+        engine::Log::Info("Run", std::string("State ") + StatusName(gameStatus) + " -> GameRunning");
+        gameStatus = GameStatus::GameRunning;
+    }
+}
+
+// --- spawning --------------------------------------------------------------------------------
+
+void MyGameManager::SpawnProcedure() {
+    _Health->Reset();
+    if (currentLevel && !IsMultiplayerBuilding()) {
+        engine::GameObject::Destroy(*currentLevel);
+        // The old level's spawn point clears the position only when the destroy takes effect at
+        // the end of the frame; the player spawn may look before then, and must not find the old
+        // level's position.
+        spawnPosition->SetValue(engine::Vector3::Zero());
+    }
+    if (engine::GameObject* player = currentPlayer.Get()) {
+        if (!IsMultiplayerBuilding()) {
+            engine::GameObject::Destroy(*player);
+        } else if (RoomService& room = RoomService::Current(); room.IsMine(*player)) {
+            room.Destroy(*player);
+        }
+    }
+    if (GameData::GetInstance()._QualityLevel() == QUALITY_NOT_MEASURED)
+        InvokeRepeating("CheckQuality", QUALITY_FIRST_SAMPLE_DELAY, 2.0f * engine::Time::DeltaTime());
+    MainGameTime = 0.0f;
+    BuildLevel();
+    InvokeRepeating("SpawnPlayer", 0.0f, engine::Time::DeltaTime());
+}
+
+void MyGameManager::BuildLevel() {
+    if (IsMultiplayerBuilding()) {
+        if (currentLevel) return;
+        RoomService& room = RoomService::Current();
+        currentLevel = room.IsMasterClient() ? room.Instantiate(ARENA_LEVEL_TEMPLATE, engine::Vector3::Zero(),
+                                                                engine::Quaternion::Identity())
+                                             : nullptr;
+        return;
+    }
+    if (_ContinueFromCheckpointPressed) {
+        currentLevel = currentCheckpointBackup;
+        CollectedCoins = currentCoinsTillCheckpoint;
+        currentCheckpointBackup->SetActive(true);
+        return;
+    }
+    if (engine::GameObject* backup = currentCheckpointBackup.Get()) engine::GameObject::Destroy(*backup);
+    currentCheckpointBackup = nullptr;
+    if (TestLevel) {
+        currentLevel = &engine::GameObject::Instantiate(*TestLevel);
+        return;
+    }
+    LevelItem* level = LevelManager::GetCurrentLevelItem();
+    if (level == nullptr) engine::ThrowNullReference("LevelManager.GetCurrentLevelItem()");
+    currentLevel = &engine::GameObject::Instantiate(level->LevelObject.Checked());
+    CollectedCoins = 0;
+    currentCoinsTillCheckpoint = 0;
+}
+
+void MyGameManager::SpawnPlayer() {
+    if (GetSpawnPosition() == engine::Vector3::Zero()) return;
+    const engine::Vector3 position = GetSpawnPosition();
+    if (IsMultiplayerBuilding()) {
+        engine::Log::Info("Creating Network Player");
+        currentPlayer =
+            RoomService::Current().Instantiate(NETWORK_PLAYER_TEMPLATE, position, engine::Quaternion::Identity());
+    } else {
+        currentPlayer =
+            &engine::GameObject::Instantiate(PlayerObject.Checked(), position, engine::Quaternion::Identity());
+    }
+    _AnimatedModel = currentPlayer ? currentPlayer->GetComponentInChildren<AnimatedModelScript>() : nullptr;
+    engine::Log::Info("Run", "Player spawned at (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
+                                 ", " + std::to_string(position.z) + ")");
+    GameSpawningEvent->Raise();
+    CancelInvoke("SpawnPlayer");
+}
+
+// --- checkpoints -----------------------------------------------------------------------------
+
+void MyGameManager::SetCheckPointLocation(engine::Vector3 position) {
+    CheckPointPostion = position;
+    engine::GameObject* previous = currentCheckpointBackup.Get();
+    StartCoroutine(CreateCheckPointBackup());
+    // A backup replaced by a newer one is of no further use, unless it is the level in play (the
+    // level restored by a continue is its own backup).
+    if (previous != nullptr && previous != currentCheckpointBackup.Get() && previous != currentLevel.Get())
+        engine::GameObject::Destroy(*previous);
+    currentCheckpointBackup->SetActive(false);
+    _CheckPointTime = _LevelTime;
+    currentCoinsTillCheckpoint = CollectedCoins;
+}
+
+engine::Coroutine MyGameManager::CreateCheckPointBackup() {
+    engine::Ref<engine::GameObject> level = currentLevel;
+    engine::GameObject& backup = engine::GameObject::Create("Backup");
+    backup.GetTransform().SetPosition(level->GetTransform().Position());
+    engine::Ref<engine::GameObject> backupRef(&backup);
+    currentCheckpointBackup = backupRef;
+    for (int index = 0;; ++index) {
+        // Read afresh each time: the live level may lose pieces while the copy goes on, and a
+        // restart may take the level or the backup away altogether.
+        if (!level || !backupRef || index >= level->GetTransform().ChildCount()) co_return;
+        engine::GameObject::Instantiate(level->GetTransform().GetChild(index)->Owner(), &backupRef->GetTransform());
+        if (index % 2 == 0) co_await engine::WaitForEndOfFrame{};
+    }
+}
+
+// --- quality ---------------------------------------------------------------------------------
+
+void MyGameManager::CheckQuality() {
+    ++QualityCheckCount;
+    AverageFps += 1.0f / engine::Time::DeltaTime();
+    if (QualityCheckCount < QUALITY_SAMPLES) return;
+    if (AverageFps / QUALITY_SAMPLES < QUALITY_MINIMUM_FPS &&
+        engine::QualitySettings::GetQualityLevel() != engine::QualitySettings::LOW) {
+        engine::QualitySettings::SetQualityLevel(engine::QualitySettings::LOW);
+        GameData::GetInstance()._QualityLevel(engine::QualitySettings::LOW);
+    } else if (engine::QualitySettings::GetQualityLevel() != engine::QualitySettings::NORMAL) {
+        GameData::GetInstance()._QualityLevel(engine::QualitySettings::NORMAL);
+    }
+    CancelInvoke("CheckQuality");
+    QualityCheckCount = 0;
+    AverageFps = 0.0f;
+}
+
+// --- end of a run ----------------------------------------------------------------------------
+
+void MyGameManager::SetPlayTime() {
+    if (OneRunTime == 0.0f) return;
+    Statistics().SetPlayTime(OneRunTime, engine::Mathf::RoundToInt(_Difficulty.Value()));
+    OneRunTime = 0.0f;
+}
+
+void MyGameManager::GameOverBookkeeping() {
+    SetPlayTime();
+    GameLostEvent->Raise();
+    StatsData& stats = Statistics();
+    stats._TotalDeaths(stats._TotalDeaths() + 1);
+}
+
+void MyGameManager::LevelFinishedBookkeeping() {
+    LevelFinishedEvent->Raise();
+    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
+    const LevelData result(LevelManager::LevelCurrentIndexed, engine::Mathf::RoundToInt(_Difficulty.Value()),
+                           _LevelTime);
+    GameData::GetInstance().SetEndOfLevelData(result, *ThemesManager::CHOOSEN_THEME);
+    engine::Log::Info("Run", "Level " + std::to_string(LevelManager::LevelCurrentIndexed) + " finished in " +
+                                 std::to_string(_LevelTime) + " s");
+    SetPlayTime();
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+void MyGameManager::NextLevel() {
+    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
+    if (LevelManager::LevelCurrentIndexed + 1 >= ThemesManager::GetThemeLevelsNumber(*ThemesManager::CHOOSEN_THEME)) {
+        engine::Engine::Current().Scenes().LoadScene(MAIN_MENU_BUILD_INDEX);
+        return;
+    }
+    ++LevelManager::LevelCurrentIndexed;
+    SetGameStatus(GameStatus::GameSpawning, false);
+}
+
+void MyGameManager::CoinCollected(int /*indexOfCoin*/) {
+    ++CollectedCoins;
+}
+
+void MyGameManager::LoadNextScene() {
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    scenes.LoadScene(scenes.ActiveSceneBuildIndex() + 1);
+}
+
+void MyGameManager::ForTestingPurposes() {
+    ThemesManager::GetAllThemes();
+    ThemesManager::CHOOSEN_THEME =
+        ThemesManager::GetThemeItemByIndex(engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - 1);
+}
+
+}  // namespace vexmoor
