@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/Scheduler.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     Running() = this;
     Time::Install(&timer_);
     QualitySettings::ResetToDefault();
+    Screen::ResetToDefault();
     if (settings_.headless)
         clock_ = std::make_unique<VirtualClock>();
     else

@@ -138,6 +138,12 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool selfSpace) {
         SetRotation(delta * Rotation());
 }
 
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - Position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
     const Quaternion delta = Quaternion::AngleAxis(degrees, axis);
     SetPosition(point + delta * (Position() - point));

@@ -66,6 +66,9 @@ public:
     void Rotate(const Vector3& eulerDegrees, bool selfSpace = true);
     // Rotates about a world axis through a world point.
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    // Turns the object so that its +z points at `worldPosition`, its +y as close to `worldUp` as
+    // that allows. Does nothing when the target is at the object's position.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
 
     // --- hierarchy
     [[nodiscard]] Transform* Parent() const { return parent_; }
