@@ -1,0 +1,42 @@
+#include "player/FinishLine.h"
+
+#include "core/GameStatus.h"
+#include "core/Helpers.h"
+#include "core/MyGameManager.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/physics/Collider.h"
+
+namespace vexmoor {
+
+FinishLine::FinishLine(const FinishLine& other)
+    : Component(other),
+      Animations(other.Animations),
+      FinishSound(other.FinishSound),
+      gameManager(other.gameManager),
+      _IsTriggered(false) {}
+
+void FinishLine::Awake() {
+    gameManager = MyGameManager::GetInstance();
+}
+
+void FinishLine::OnTriggerEnter(engine::Collider& other) {
+    if (!other.Owner().CompareTag(Helpers::BARREL_TAG) || _IsTriggered) return;
+    _IsTriggered = true;
+    gameManager->SetGameStatus(GameStatus::LevelFinished, false);
+    // A run already lost refuses the finish; nothing is celebrated then.
+    if (gameManager->getGameStatus() != GameStatus::LevelFinished) return;
+    Animations->SetActive(true);
+    Invoke("FinishSoundPlay", FINISH_SOUND_DELAY);
+}
+
+void FinishLine::FinishSoundPlay() {
+    FinishSound->Play();
+}
+
+VEX_REGISTER(FinishLine) {
+    type.Field("Animations", &FinishLine::Animations)
+        .Field("FinishSound", &FinishLine::FinishSound)
+        .Method("FinishSoundPlay", &FinishLine::FinishSoundPlay);
+}
+
+}  // namespace vexmoor
