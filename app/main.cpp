@@ -13,6 +13,8 @@
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/time/Time.h"
+#include "progress/LevelManager.h"
+#include "progress/ThemesManager.h"
 
 namespace {
 
@@ -20,14 +22,17 @@ struct Options {
     bool headless = false;
     std::string scene = "0";
     int frames = 600;
+    int level = 0;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assets = VEXMOOR_ASSETS_DIR;
 };
 
 void PrintUsage() {
-    std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--frames N] [--data-dir DIR] [--assets DIR]\n"
+    std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--level N] [--frames N]\n"
+                 "               [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 0)\n"
+                 "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does)\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n";
@@ -45,7 +50,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         };
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--scene" || arg == "--frames" || arg == "--data-dir" || arg == "--assets") {
+        } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--data-dir" ||
+                   arg == "--assets") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -53,10 +59,11 @@ std::optional<Options> Parse(int argc, char** argv) {
             }
             if (arg == "--scene") {
                 options.scene = std::string(*v);
-            } else if (arg == "--frames") {
-                auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), options.frames);
-                if (error != std::errc{} || end != v->data() + v->size() || options.frames < 0) {
-                    std::cerr << "vexmoor: --frames needs a whole number, got '" << *v << "'\n";
+            } else if (arg == "--frames" || arg == "--level") {
+                int& number = arg == "--frames" ? options.frames : options.level;
+                auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), number);
+                if (error != std::errc{} || end != v->data() + v->size() || number < 0) {
+                    std::cerr << "vexmoor: " << arg << " needs a whole number, got '" << *v << "'\n";
                     return std::nullopt;
                 }
             } else if (arg == "--data-dir") {
@@ -84,6 +91,18 @@ int ResolveScene(const engine::SceneManager& scenes, const std::string& scene) {
     return scenes.BuildIndexOf(scene);
 }
 
+// Started straight into a theme's scene, the game plays what the menu would have chosen: that
+// theme and the given level.
+void ChooseThemeOfScene(const std::string& sceneName, int level) {
+    for (vexmoor::ThemeItem* theme : vexmoor::ThemesManager::GetAllThemes()) {
+        if (theme->Name() != sceneName) continue;
+        vexmoor::ThemesManager::CHOOSEN_THEME = theme;
+        vexmoor::LevelManager::SetLevelNumber(level);
+        engine::Log::Info("APP", "playing " + sceneName + " level " + std::to_string(level));
+        return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +114,7 @@ int main(int argc, char** argv) {
     engine::Engine game({.headless = true, .assetsRoot = options->assets});
     engine::SceneManager& scenes = game.Scenes();
     const int index = ResolveScene(scenes, options->scene);
+    if (index >= 0 && index < scenes.SceneCount()) ChooseThemeOfScene(scenes.SceneNameAt(index), options->level);
     if (index < 0 || index >= scenes.SceneCount() || !scenes.LoadSceneNow(index)) {
         engine::Log::Error("APP", "cannot load scene '" + options->scene + "' (" + std::to_string(scenes.SceneCount()) +
                                       " scenes in the build list of " + options->assets.string() + ")");

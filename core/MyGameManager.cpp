@@ -1,6 +1,7 @@
 #include "core/MyGameManager.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeBuilder.h"
@@ -250,8 +251,9 @@ void MyGameManager::SpawnPlayer() {
             &engine::GameObject::Instantiate(PlayerObject.Checked(), position, engine::Quaternion::Identity());
     }
     _AnimatedModel = currentPlayer ? currentPlayer->GetComponentInChildren<AnimatedModelScript>() : nullptr;
-    engine::Log::Info("Run", "Player spawned at (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
-                                 ", " + std::to_string(position.z) + ")");
+    char where[96];
+    std::snprintf(where, sizeof where, "Player spawned at (%.2f, %.2f, %.2f)", position.x, position.y, position.z);
+    engine::Log::Info("Run", where);
     GameSpawningEvent->Raise();
     CancelInvoke("SpawnPlayer");
 }
@@ -325,8 +327,10 @@ void MyGameManager::LevelFinishedBookkeeping() {
     const LevelData result(LevelManager::LevelCurrentIndexed, engine::Mathf::RoundToInt(_Difficulty.Value()),
                            _LevelTime);
     GameData::GetInstance().SetEndOfLevelData(result, *ThemesManager::CHOOSEN_THEME);
-    engine::Log::Info("Run", "Level " + std::to_string(LevelManager::LevelCurrentIndexed) + " finished in " +
-                                 std::to_string(_LevelTime) + " s");
+    char finished[96];
+    std::snprintf(finished, sizeof finished, "Level %d finished in %.2fs", LevelManager::LevelCurrentIndexed,
+                  _LevelTime);
+    engine::Log::Info("Run", finished);
     SetPlayTime();
 }
 

@@ -113,7 +113,9 @@ protected:
 
     engine::AudioClip& Clip(const std::string& name, float length) {
         const std::string path = "Test/Clips/" + name;
-        if (auto* existing = Assets().Load<engine::AudioClip>(path)) return *existing;
+        const auto found = Assets().FindAsset(path, typeid(engine::AudioClip));
+        if (found.status == engine::AssetDatabase::Lookup::Status::Loaded)
+            return *static_cast<engine::AudioClip*>(found.object);
         auto clip = std::make_unique<engine::AudioClip>();
         clip->length = length;
         Assets().Add(path, std::move(clip));
