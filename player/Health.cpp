@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
@@ -86,7 +87,10 @@ void Health::sendCollistionTime(bool withSound) {
     engine::AudioSource& hit = *SkeletonHitSound;
     hit.volume = collisitionTime->Value * 0.5f;
     if (withSound && !hit.IsPlaying()) hit.Play();
-    if (collisitionTime->Value > timeToDeath) collisitionTime->Value = timeToDeath;
+    // Thirty steps of 0.02 s add up to a hair under 0.6 in float arithmetic; that is 0.6 seconds
+    // of contact all the same, so it is taken as reaching the time to death.
+    if (collisitionTime->Value > timeToDeath || engine::Mathf::Approximately(collisitionTime->Value, timeToDeath))
+        collisitionTime->Value = timeToDeath;
 
     engine::Transform& indicator = GetTransform();
     engine::Vector3 position = indicator.Position();
