@@ -49,7 +49,9 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
     ++playCount_;
-    if (!clip) return;  // nothing to play: the source stays silent
+    // A disabled source is not mixed: a voice started on it would report playing forever, and
+    // would start on its own the next time the source is enabled.
+    if (!clip || !IsActiveAndEnabled()) return;
     playing_ = true;
     position_ = 0.0;
 }
@@ -61,7 +63,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float /*volumeScale*/) {
     ++playCount_;
-    if (oneShot.length > 0.0f) oneShots_.push_back({oneShot.length});
+    if (oneShot.length > 0.0f && IsActiveAndEnabled()) oneShots_.push_back({oneShot.length});
 }
 
 void AudioSource::Advance(double realSeconds) {

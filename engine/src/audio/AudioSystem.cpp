@@ -20,7 +20,7 @@ void AudioSystem::Remove(AudioSource& source) {
     std::erase_if(sources_, [&source](const Ref<AudioSource>& entry) { return entry.Get() == &source; });
 }
 
-void AudioSystem::Update() {
+void AudioSystem::BeginFrame() {
     const double seconds = Time::UnscaledDeltaTime();
     std::erase_if(sources_, [](const Ref<AudioSource>& entry) { return !entry; });
     for (const Ref<AudioSource>& entry : sources_) {

@@ -10,11 +10,12 @@ namespace engine {
 class AudioSource;
 
 // The mixer: owns the listener state and advances every enabled audio source once per frame by
-// the frame's real duration, except those held by the listener's pause. The headless engine
+// the frame's real duration, at the start of the frame (so a voice started during the frame is
+// not aged by time that passed before it began), except those held by the listener's pause. The headless engine
 // plays silently; a sound device backend follows the same voices.
 class AudioSystem : public Subsystem {
 public:
-    void Update() override;
+    void BeginFrame() override;
 
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
