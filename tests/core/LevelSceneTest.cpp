@@ -41,10 +41,11 @@ protected:
         engine_->RunFrames(3);
     }
 
+    // The first top-level piece of the level whose name starts with `name`.
     engine::GameObject& LevelPiece(MyGameManager& manager, const std::string& name) {
         engine::GameObject* piece = nullptr;
         for (engine::Transform* child : manager.GetCurrentLevel()->GetTransform().Children())
-            if (child->Owner().Name() == name) piece = &child->Owner();
+            if (piece == nullptr && child->Owner().Name().starts_with(name)) piece = &child->Owner();
         EXPECT_NE(piece, nullptr) << name;
         return *piece;
     }

@@ -16,10 +16,12 @@
 #include "core/GameStatus.h"
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -102,6 +104,9 @@ protected:
         GameObject& player = MakeTemplate("Player");
         GameObject& rider = MakeTemplateChild(player, std::string(Helpers::ANIMATED_MODEL));
         rider.GetTransform().SetLocalPosition(RIDER_LOCAL);
+        // The rider's body floats (no gravity) so that the tests place it where they like.
+        rider.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+        rider.AddComponent<engine::Animator>();
         rider.AddComponent<vexmoor::AnimatedModelScript>();
         GameObject& ragdoll = MakeTemplateChild(player, "Ragdoll");
         ragdoll.SetTag(std::string(Helpers::RAGDOLL_TAG));
