@@ -1,6 +1,8 @@
 // vexmoor: the game's executable. For now it runs the headless frame loop; the window backend
 // plugs in here once it exists.
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -8,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/LevelRun.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/time/Time.h"
-#include "progress/LevelManager.h"
-#include "progress/ThemesManager.h"
 
 namespace {
 
@@ -23,16 +24,29 @@ struct Options {
     std::string scene = "0";
     int frames = 600;
     int level = 0;
+    int difficulty = 1;
+    int trace = 0;
+    bool autopilot = false;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assets = VEXMOOR_ASSETS_DIR;
 };
 
 void PrintUsage() {
     std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--level N] [--frames N]\n"
+                 "               [--autopilot | --replay FILE] [--record FILE] [--difficulty D] [--seed S]\n"
                  "               [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 0)\n"
                  "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
+                 "  --autopilot       play the level by the autopilot until it is finished or lost\n"
+                 "  --replay FILE     play the level by a recorded input script instead\n"
+                 "  --record FILE     write the run's input to FILE (replayable with --replay)\n"
+                 "  --difficulty D    1 easy, 2 medium, 3 hard (default 1), with --autopilot/--replay\n"
+                 "  --seed S          the autopilot's opening push (default 0: none)\n"
+                 "  --trace N         every N frames, log the rider's lean, the barrel and the damage\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does)\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n";
@@ -50,8 +64,11 @@ std::optional<Options> Parse(int argc, char** argv) {
         };
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--data-dir" ||
-                   arg == "--assets") {
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
+                   arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
+                   arg == "--data-dir" || arg == "--assets") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -59,8 +76,19 @@ std::optional<Options> Parse(int argc, char** argv) {
             }
             if (arg == "--scene") {
                 options.scene = std::string(*v);
-            } else if (arg == "--frames" || arg == "--level") {
-                int& number = arg == "--frames" ? options.frames : options.level;
+            } else if (arg == "--record" || arg == "--replay") {
+                (arg == "--record" ? options.record : options.replay) = std::filesystem::path(*v);
+            } else if (arg == "--seed") {
+                auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), options.seed);
+                if (error != std::errc{} || end != v->data() + v->size()) {
+                    std::cerr << "vexmoor: --seed needs a whole number, got '" << *v << "'\n";
+                    return std::nullopt;
+                }
+            } else if (arg == "--frames" || arg == "--level" || arg == "--difficulty" || arg == "--trace") {
+                int& number = arg == "--frames"  ? options.frames
+                              : arg == "--level" ? options.level
+                              : arg == "--trace" ? options.trace
+                                                 : options.difficulty;
                 auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), number);
                 if (error != std::errc{} || end != v->data() + v->size() || number < 0) {
                     std::cerr << "vexmoor: " << arg << " needs a whole number, got '" << *v << "'\n";
@@ -91,16 +119,40 @@ int ResolveScene(const engine::SceneManager& scenes, const std::string& scene) {
     return scenes.BuildIndexOf(scene);
 }
 
-// Started straight into a theme's scene, the game plays what the menu would have chosen: that
-// theme and the given level.
-void ChooseThemeOfScene(const std::string& sceneName, int level) {
-    for (vexmoor::ThemeItem* theme : vexmoor::ThemesManager::GetAllThemes()) {
-        if (theme->Name() != sceneName) continue;
-        vexmoor::ThemesManager::CHOOSEN_THEME = theme;
-        vexmoor::LevelManager::SetLevelNumber(level);
-        engine::Log::Info("APP", "playing " + sceneName + " level " + std::to_string(level));
-        return;
+const char* OutcomeName(const vexmoor::LevelRunResult& result) {
+    if (result.Finished()) return "finished";
+    if (result.Lost()) return "lost";
+    return "unfinished";
+}
+
+// Plays one level to its end by the autopilot or a recording and prints how it went.
+int PlayLevel(engine::Engine& game, int index, const Options& options) {
+    vexmoor::LevelRunOptions run;
+    run.buildIndex = index;
+    run.level = options.level;
+    run.difficulty = options.difficulty;
+    run.maxFrames = options.frames;
+    run.record = options.record;
+    run.replay = options.replay;
+    run.traceEvery = options.trace;
+    if (options.autopilot && !options.replay) {
+        vexmoor::AutopilotSettings pilot;
+        pilot.seed = options.seed;
+        pilot.maxOpeningPushFrames = options.seed != 0 ? 20 : 0;
+        run.autopilot = pilot;
     }
+    vexmoor::LevelRun level(game, run);
+    const vexmoor::LevelRunResult result = level.Run();
+    if (!result.started) {
+        engine::Log::Error("APP", result.error);
+        return 1;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "outcome: %s, level time %.2fs, %d frames, state hash %016llx",
+                  OutcomeName(result), result.levelTime, result.frames,
+                  static_cast<unsigned long long>(result.stateHash));
+    std::cout << line << "\n";
+    return result.Finished() ? 0 : 3;
 }
 
 }  // namespace
@@ -114,7 +166,10 @@ int main(int argc, char** argv) {
     engine::Engine game({.headless = true, .assetsRoot = options->assets});
     engine::SceneManager& scenes = game.Scenes();
     const int index = ResolveScene(scenes, options->scene);
-    if (index >= 0 && index < scenes.SceneCount()) ChooseThemeOfScene(scenes.SceneNameAt(index), options->level);
+    if (options->autopilot || options->replay) return PlayLevel(game, index, *options);
+    if (index >= 0 && index < scenes.SceneCount() &&
+        vexmoor::ChooseThemeOfScene(scenes.SceneNameAt(index), options->level))
+        engine::Log::Info("APP", "playing " + scenes.SceneNameAt(index) + " level " + std::to_string(options->level));
     if (index < 0 || index >= scenes.SceneCount() || !scenes.LoadSceneNow(index)) {
         engine::Log::Error("APP", "cannot load scene '" + options->scene + "' (" + std::to_string(scenes.SceneCount()) +
                                       " scenes in the build list of " + options->assets.string() + ")");

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Random.h"
+
+namespace vexmoor {
+
+// How the autopilot rides.
+struct AutopilotSettings {
+    float cruiseSpeed = 5.0f;      // units per second along +x it aims for
+    float speedGain = 0.04f;       // lean wanted per unit/s of missing speed
+    float maxLean = 0.12f;         // largest lean it asks for (rider rotation's x component)
+    float leanBand = 0.01f;        // no finger while the lean is this close to the wanted one
+    float leanRateGain = 0.05f;    // anticipation: lean change per rad/s of tipping
+    std::uint64_t seed = 0;        // for the opening push
+    int maxOpeningPushFrames = 0;  // a push of up to this many frames, random side, at the start
+};
+
+// Plays a level by touch, as a player would: every frame it reads the rider's lean and the
+// barrel's speed and puts one finger on the right half of the screen (lean forward), the left half
+// (lean back) or none, so that the barrel cruises along the course. A controller, not a
+// recording: its touches go through the engine's input like a finger's, so a recorder sees them.
+class Autopilot final : public engine::Subsystem {
+public:
+    explicit Autopilot(AutopilotSettings settings = {});
+
+    // Before the frame's input is read: this frame's finger.
+    void BeginFrame() override;
+
+    [[nodiscard]] const AutopilotSettings& Settings() const { return settings_; }
+
+private:
+    enum class Side { None, Right, Left };
+    [[nodiscard]] Side Decide();
+    void Touch(Side side);
+
+    AutopilotSettings settings_;
+    engine::Random random_;
+    Side held_ = Side::None;
+    int runningFrames_ = 0;
+    int openingFrames_ = 0;
+    Side openingSide_ = Side::None;
+    float lastLean_ = 0.0f;
+};
+
+}  // namespace vexmoor

@@ -1,0 +1,126 @@
+#include "app/LevelRun.h"
+
+#include "app/StateHash.h"
+
+#include <cstdio>
+
+#include "core/FloatVariable.h"
+#include "core/GameEvent.h"
+#include "core/MyGameManager.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/Log.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "progress/LevelManager.h"
+#include "progress/ThemesManager.h"
+
+namespace vexmoor {
+
+bool ChooseThemeOfScene(const std::string& sceneName, int level) {
+    for (ThemeItem* theme : ThemesManager::GetAllThemes()) {
+        if (theme->Name() != sceneName) continue;
+        ThemesManager::CHOOSEN_THEME = theme;
+        LevelManager::SetLevelNumber(level);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void Trace(const MyGameManager& manager, int frame) {
+    const engine::GameObject* rider = manager.GetAnimatedModel();
+    const engine::GameObject* player = manager.currentPlayer.Get();
+    const engine::GameObject* barrel = nullptr;
+    if (player != nullptr)
+        for (const engine::Transform* child : player->GetTransform().Children())
+            if (child->Owner().CompareTag("barrel")) barrel = &child->Owner();
+    auto value = [](const char* path) {
+        const auto* variable = engine::Engine::Current().Assets().Load<FloatVariable>(path);
+        return variable != nullptr ? variable->Value : 0.0f;
+    };
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "frame %5d state %d lean %+.3f rider (%.2f, %.2f) barrel (%.2f, %.2f) speed %+.2f spin %+.2f damage %.2f",
+        frame, static_cast<int>(manager.getGameStatus()), rider ? rider->GetTransform().Rotation().x : 0.0f,
+        rider ? rider->GetTransform().Position().x : 0.0f, rider ? rider->GetTransform().Position().y : 0.0f,
+        barrel ? barrel->GetTransform().Position().x : 0.0f, barrel ? barrel->GetTransform().Position().y : 0.0f,
+        value("Variables/BarrelSpeed"), value("Variables/BarrelAngularSpeed"), value("Variables/CollisionTime"));
+    engine::Log::Info("TRACE", line);
+}
+
+}  // namespace
+
+LevelRun::LevelRun(engine::Engine& engine, LevelRunOptions options) : engine_(engine), options_(std::move(options)) {}
+
+LevelRun::~LevelRun() {
+    recorder_.Stop();
+    if (autopilot_) engine_.RemoveSubsystem(*autopilot_);
+}
+
+LevelRunResult LevelRun::Run() {
+    LevelRunResult result;
+    engine::SceneManager& scenes = engine_.Scenes();
+    if (options_.buildIndex < 0 || options_.buildIndex >= scenes.SceneCount()) {
+        result.error = "no scene " + std::to_string(options_.buildIndex) + " in the build list";
+        return result;
+    }
+    if (!ChooseThemeOfScene(scenes.SceneNameAt(options_.buildIndex), options_.level)) {
+        result.error = "scene '" + scenes.SceneNameAt(options_.buildIndex) + "' is not a theme's scene";
+        return result;
+    }
+    if (auto* difficulty = engine_.Assets().Load<FloatVariable>("Variables/Difficulty"))
+        difficulty->Value = static_cast<float>(options_.difficulty);
+
+    engine::InputSystem& input = engine_.GetOrCreateSubsystem<engine::InputSystem>();
+    if (options_.replay) {
+        engine::InputScriptLoad loaded = engine::InputScript::Load(*options_.replay);
+        if (!loaded) {
+            result.error = loaded.error;
+            return result;
+        }
+        input.PlayScript(std::move(*loaded.script));
+    } else if (options_.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>(*options_.autopilot);
+        engine_.AddSubsystem(*autopilot_);
+    }
+    if (options_.record) recorder_.Start(input);
+
+    if (!scenes.LoadSceneNow(options_.buildIndex) || MyGameManager::GetInstance() == nullptr) {
+        result.error = "the level scene did not start a run";
+        return result;
+    }
+    result.started = true;
+    GameEvent* start = engine_.Assets().Load<GameEvent>("Events/GameStart");
+    for (int frame = 0; frame < options_.maxFrames; ++frame) {
+        engine_.RunFrame();
+        ++result.frames;
+        MyGameManager* manager = MyGameManager::GetInstance();
+        if (manager == nullptr) break;
+        const GameStatus status = manager->getGameStatus();
+        // The start button's press, as soon as the level-start overlay would offer it.
+        if (status == GameStatus::CameraAnimated && start != nullptr) start->Raise();
+        if (options_.traceEvery > 0 && result.frames % options_.traceEvery == 0) Trace(*manager, result.frames);
+        if (status == GameStatus::GameLost || status == GameStatus::LevelFinished) break;
+    }
+    if (const MyGameManager* manager = MyGameManager::GetInstance()) {
+        result.status = manager->getGameStatus();
+        result.levelTime = manager->GetLevelTime();
+    }
+    result.gameSeconds = engine::Time::GameTimeAsDouble();
+    result.stateHash = HashRunState();
+    if (options_.record) {
+        recorder_.Stop();
+        std::string error;
+        if (!recorder_.Save(*options_.record, &error)) engine::Log::Error("APP", "cannot save the recording: " + error);
+    }
+    return result;
+}
+
+}  // namespace vexmoor

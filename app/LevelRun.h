@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "core/GameStatus.h"
+#include "engine/input/InputRecorder.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace vexmoor {
+
+struct LevelRunOptions {
+    int buildIndex = 1;  // a theme's scene
+    int level = 0;       // level number within the theme
+    int difficulty = 1;  // 1, 2 or 3
+    int maxFrames = 60 * 300;
+    std::optional<AutopilotSettings> autopilot;   // play by the autopilot
+    std::optional<std::filesystem::path> replay;  // or play this input script
+    std::optional<std::filesystem::path> record;  // write the run's input here
+    int traceEvery = 0;  // > 0: every so many frames, log the rider's lean, the barrel and the damage
+};
+
+struct LevelRunResult {
+    bool started = false;  // the scene loaded and the level began
+    std::string error;     // why not
+    GameStatus status = GameStatus::GameNotStarted;
+    float levelTime = 0.0f;  // seconds of running
+    int frames = 0;
+    double gameSeconds = 0.0;
+    std::uint64_t stateHash = 0;  // HashRunState at the end
+
+    [[nodiscard]] bool Finished() const { return status == GameStatus::LevelFinished; }
+    [[nodiscard]] bool Lost() const { return status == GameStatus::GameLost; }
+};
+
+// Plays one level headless in the given engine from its spawn to the finish, a death or the frame
+// limit: chooses the theme and level as the menu would, sets the difficulty, starts the run once
+// the camera has arrived (standing in for the start button), and steers by the autopilot or an
+// input script. Both are deterministic: the same options give the same run, frame for frame.
+class LevelRun {
+public:
+    LevelRun(engine::Engine& engine, LevelRunOptions options);
+    ~LevelRun();
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    LevelRunResult Run();
+
+private:
+    engine::Engine& engine_;
+    LevelRunOptions options_;
+    std::unique_ptr<Autopilot> autopilot_;
+    engine::InputRecorder recorder_;
+};
+
+// The theme whose scene is `sceneName` becomes the chosen theme, with level `level`; false when
+// no theme has that name.
+bool ChooseThemeOfScene(const std::string& sceneName, int level);
+
+}  // namespace vexmoor

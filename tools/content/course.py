@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Builds a level template from a course description.
+
+A course is a side view along +x: floor pieces, slopes, pits, a spawn point, checkpoints, a finish
+line and coins, each placed by x and y (the top of a surface). This script turns that compact
+description into the level template the run manager spawns (assets/resources/Levels/...), so that
+courses are edited as a list of pieces rather than as the objects and components they become.
+
+    tools/content/course.py tools/content/courses/Beach1.json assets/resources/Levels/Beach/Beach1.json
+
+Description: {"name": "Beach 1", "depth": 4, "pieces": [
+    {"kind": "floor", "from": 0, "to": 30, "y": 0},
+    {"kind": "slope", "from": [30, 0], "to": [40, 2]},
+    {"kind": "pit", "from": 70, "to": 73, "y": -6},
+    {"kind": "spawn", "at": [0, 1]},
+    {"kind": "checkpoint", "at": [60, 0]},
+    {"kind": "coin", "at": [20, 1.5]},
+    {"kind": "finish", "at": [95, 0]}]}
+Checkpoint and finish "at" is the surface point below them; their trigger volume stands on it.
+"""
+import json
+import math
+import re
+import sys
+
+THICKNESS = 1.0  # of floor and slope slabs
+TRIGGER_SIZE = [1.5, 4.0, 4.0]
+
+
+def slab(name, x0, y0, x1, y1, depth, tag="Road"):
+    """A solid box whose top face runs from (x0, y0) to (x1, y1)."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    angle = math.degrees(math.atan2(dy, dx))
+    # The centre lies half a thickness below the middle of the top face, along the face's normal.
+    nx, ny = -dy / length, dx / length
+    cx = (x0 + x1) / 2 - nx * THICKNESS / 2
+    cy = (y0 + y1) / 2 - ny * THICKNESS / 2
+    obj = {"name": name, "tag": tag, "position": [round(cx, 4), round(cy, 4), 0],
+           "components": [{"type": "BoxCollider", "fields": {"size": [round(length, 4), THICKNESS, depth]}}]}
+    if abs(angle) > 1e-6:
+        obj["rotation"] = [0, 0, round(angle, 4)]
+    return obj
+
+
+def build(course):
+    name = course["name"]
+    depth = course.get("depth", 4)
+    children = []
+    counts = {}
+
+    def numbered(kind):
+        counts[kind] = counts.get(kind, 0) + 1
+        return f"{kind}{counts[kind]}"
+
+    for piece in course["pieces"]:
+        kind = piece["kind"]
+        if kind == "floor":
+            children.append(slab(numbered("Floor"), piece["from"], piece["y"], piece["to"], piece["y"], depth))
+        elif kind == "slope":
+            (x0, y0), (x1, y1) = piece["from"], piece["to"]
+            children.append(slab(numbered("Slope"), x0, y0, x1, y1, depth))
+        elif kind == "pit":
+            # The bottom of a gap: touching it hurts, so a fall ends the run.
+            children.append(slab(numbered("PitBottom"), piece["from"], piece["y"], piece["to"], piece["y"], depth,
+                                 tag="Untagged"))
+        elif kind == "spawn":
+            children.append({"name": "SpawnPoint", "tag": "SpawnLocation", "position": piece["at"] + [0],
+                             "components": [{"type": "SpawnLocation",
+                                             "fields": {"_SpawnLocation": {"$asset": "Variables/SpawnPosition"}}}]})
+        elif kind == "checkpoint":
+            x, y = piece["at"]
+            cp = numbered("Checkpoint")
+            children.append({"name": cp, "position": [x, y + TRIGGER_SIZE[1] / 2 - 0.5, 0], "components": [
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": TRIGGER_SIZE}},
+                {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Checkpoint"}}},
+                {"type": "CheckPoint", "fields": {
+                    "CheckpointMaterial": {"$asset": "Materials/Checkpoint"},
+                    "Sound": {"$ref": f"{name}/{cp}", "component": "AudioSource"},
+                    "CheckpointPassed": {"$asset": "Events/CheckpointPassed"}}}]})
+        elif kind == "finish":
+            x, y = piece["at"]
+            children.append({"name": "FinishLine", "tag": "finishLine",
+                             "position": [x, y + TRIGGER_SIZE[1] / 2 - 0.5, 0], "components": [
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": TRIGGER_SIZE}},
+                {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Finish"}}},
+                {"type": "FinishLine", "fields": {
+                    "Animations": {"$ref": f"{name}/FinishLine/Celebration"},
+                    "FinishSound": {"$ref": f"{name}/FinishLine", "component": "AudioSource"}}}],
+                "children": [{"name": "Celebration", "active": False},
+                             {"name": "Marker", "position": [0, 3, 0], "components": [{"type": "ReachFinishLine"}]}]})
+        elif kind == "coin":
+            # Placed now; the coin behaviour attaches to these objects.
+            children.append({"name": numbered("Coin"), "tag": "Coin", "position": piece["at"] + [0]})
+        else:
+            raise SystemExit(f"unknown piece kind '{kind}'")
+    return {"object": {"name": name, "children": children}}
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    with open(sys.argv[1]) as f:
+        course = json.load(f)
+    with open(sys.argv[2], "w") as f:
+        f.write(dumps(build(course)))
+
+
+def dumps(document):
+    """Indented JSON with short arrays of numbers kept on one line."""
+    text = json.dumps(document, indent=2)
+    return re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text) + "\n"
+
+
+if __name__ == "__main__":
+    main()
