@@ -40,6 +40,7 @@ Autopilot::Side Autopilot::Decide() {
     if (rider == nullptr) return Side::None;
     ++runningFrames_;
     if (runningFrames_ <= openingFrames_) return openingSide_;
+    if (!settings_.steer) return Side::None;
 
     const float lean = rider->GetTransform().Rotation().x;
     const float frame = std::max(engine::Time::UnscaledDeltaTime(), 1e-4f);

@@ -9,13 +9,14 @@ namespace vexmoor {
 
 // How the autopilot rides.
 struct AutopilotSettings {
-    float cruiseSpeed = 5.0f;      // units per second along +x it aims for
+    float cruiseSpeed = 6.0f;      // units per second along +x it aims for
     float speedGain = 0.04f;       // lean wanted per unit/s of missing speed
     float maxLean = 0.12f;         // largest lean it asks for (rider rotation's x component)
     float leanBand = 0.01f;        // no finger while the lean is this close to the wanted one
     float leanRateGain = 0.05f;    // anticipation: lean change per rad/s of tipping
     std::uint64_t seed = 0;        // for the opening push
     int maxOpeningPushFrames = 0;  // a push of up to this many frames, random side, at the start
+    bool steer = true;             // false: only the opening push, then hands off
 };
 
 // Plays a level by touch, as a player would: every frame it reads the rider's lean and the

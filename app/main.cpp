@@ -139,6 +139,8 @@ int PlayLevel(engine::Engine& game, int index, const Options& options) {
         vexmoor::AutopilotSettings pilot;
         pilot.seed = options.seed;
         pilot.maxOpeningPushFrames = options.seed != 0 ? 20 : 0;
+        if (const char* idle = std::getenv("VEXMOOR_AUTOPILOT_HANDS_OFF"); idle != nullptr && *idle == '1')
+            pilot.steer = false;
         run.autopilot = pilot;
     }
     vexmoor::LevelRun level(game, run);

@@ -20,10 +20,10 @@ from course import dumps  # noqa: E402
 # --- tuning: what decides how the game plays ---------------------------------------------------
 BARREL_RADIUS = 0.5
 BARREL_LENGTH = 1.0
-BARREL_MASS = 60.0
-RIDER_MASS = 60.0
+BARREL_MASS = 100.0
+RIDER_MASS = 40.0
 BARREL_MAX_SPEED = 14          # rad/s once the run starts (7 units/s)
-BARREL_ACCELERATION = 80       # lean to barrel angular acceleration
+BARREL_ACCELERATION = 300       # lean to barrel angular acceleration
 SKELETON_ANGULAR_SPEED = 5.0   # base push of a steering step
 SKELETON_MAX_ANGULAR_SPEED = 3.0
 RIDER_CENTER_OF_MASS = [0.0, 0.0, 0.0]

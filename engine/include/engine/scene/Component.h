@@ -191,3 +191,6 @@ std::unique_ptr<T> MakeComponent() {
 }
 
 }  // namespace engine
+
+// Component::GetComponent is defined with GameObject, which every user of it needs anyway.
+#include "engine/scene/GameObject.h"  // IWYU pragma: export
