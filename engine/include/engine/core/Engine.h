@@ -30,9 +30,18 @@ public:
 };
 
 struct EngineSettings {
-    // Headless: virtual clock with a fixed frame time, no window, no sound device.
+    // Headless: virtual clock with a fixed frame time (deterministic runs, tests, automation).
+    // Otherwise the real clock paces the frames.
     bool headless = true;
     double frameTimeSeconds = 1.0 / 60.0;  // virtual clock only
+    // Devices. A window (with an OpenGL context, its input events and drawing) and a sound device
+    // are opened only when asked for; without them the engine draws nothing and mixes silently.
+    // A device that cannot be opened is logged once and the engine goes on without it.
+    bool window = false;
+    bool sound = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string windowTitle = "Vexmoor";
     // Folder holding "resources/" (data assets, templates) and "scenes/" with "BuildList.json".
     std::filesystem::path assetsRoot;
 };
