@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/Devices.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Screen.h"
@@ -46,6 +47,9 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     assets_ = std::make_unique<AssetDatabase>(settings_.assetsRoot);
     scenes_ = std::make_unique<SceneManager>(*assets_, *world_);
     if (!settings_.assetsRoot.empty()) scenes_->LoadBuildList();
+    // Devices come first among the subsystems: the window's events feed the input of the frame.
+    if (settings_.window) OpenWindowDevice(*this, settings_);
+    if (settings_.sound) OpenSoundDevice(*this, settings_);
 }
 
 Engine::~Engine() {

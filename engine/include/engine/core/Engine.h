@@ -92,6 +92,17 @@ public:
         AddSubsystem(result);
         return result;
     }
+    // Creates the engine's own instance of T from `args` (one per type; device subsystems that
+    // need settings), or returns the one that exists.
+    template <class T, class... Args>
+    T& EmplaceSubsystem(Args&&... args) {
+        if (T* existing = FindSubsystem<T>()) return *existing;
+        auto created = std::make_unique<T>(std::forward<Args>(args)...);
+        T& result = *created;
+        ownedSubsystems_.push_back(std::move(created));
+        AddSubsystem(result);
+        return result;
+    }
     template <class T>
     [[nodiscard]] T* FindSubsystem() const {
         for (const auto& owned : ownedSubsystems_)
