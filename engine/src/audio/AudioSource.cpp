@@ -20,6 +20,14 @@ VEX_REGISTER(AudioSource) {
         .Method("Stop", &AudioSource::Stop);
 }
 
+namespace {
+// Voices of every source share one count, so serials also order voices across sources.
+std::uint64_t NextVoiceSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
 // A copy is a new source: it starts silent whatever the original was doing.
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
@@ -54,6 +62,7 @@ void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
     playing_ = true;
     position_ = 0.0;
+    mainSerial_ = NextVoiceSerial();
 }
 
 void AudioSource::Stop() {
@@ -61,9 +70,10 @@ void AudioSource::Stop() {
     position_ = 0.0;
 }
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float /*volumeScale*/) {
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     ++playCount_;
-    if (oneShot.length > 0.0f && IsActiveAndEnabled()) oneShots_.push_back({oneShot.length});
+    if (oneShot.length > 0.0f && IsActiveAndEnabled())
+        oneShots_.push_back({oneShot.length, &oneShot, volumeScale, NextVoiceSerial()});
 }
 
 void AudioSource::Advance(double realSeconds) {
@@ -78,8 +88,8 @@ void AudioSource::Advance(double realSeconds) {
                 Stop();
         }
     }
-    for (Voice& voice : oneShots_) voice.remaining -= played;
-    std::erase_if(oneShots_, [](const Voice& voice) { return voice.remaining <= 0.0; });
+    for (OneShotVoice& voice : oneShots_) voice.remaining -= played;
+    std::erase_if(oneShots_, [](const OneShotVoice& voice) { return voice.remaining <= 0.0; });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,14 @@ namespace engine {
 // Playback runs on real time, scaled by pitch; disabling the source stops every voice.
 class AudioSource : public Component {
 public:
+    // An overlapping voice started by PlayOneShot.
+    struct OneShotVoice {
+        double remaining;           // seconds of clip left
+        Ref<const AudioClip> clip;  // what it plays; none once the clip is gone
+        float volumeScale = 1.0f;   // times the source's volume
+        std::uint64_t serial = 0;   // unique in the process, increasing with each voice started
+    };
+
     Ref<AudioClip> clip;
     float volume = 1.0f;  // 0 to 1
     float pitch = 1.0f;   // playback speed; 0 holds the voice still
@@ -37,16 +46,19 @@ public:
     [[nodiscard]] int OneShotVoices() const { return static_cast<int>(oneShots_.size()); }
     [[nodiscard]] int PlayCount() const { return playCount_; }  // Play and PlayOneShot calls so far
 
+    // For a sound device following the voices. The main voice's serial changes each time Play
+    // starts the clip (0 before the first); one-shots are listed oldest first.
+    [[nodiscard]] std::uint64_t MainVoiceSerial() const { return mainSerial_; }
+    [[nodiscard]] const std::vector<OneShotVoice>& OneShots() const { return oneShots_; }
+
     // Mixer hook: advances every voice by `realSeconds` of playback.
     void Advance(double realSeconds);
 
 private:
-    struct Voice {
-        double remaining;  // seconds of clip left
-    };
     bool playing_ = false;
     double position_ = 0.0;
-    std::vector<Voice> oneShots_;
+    std::uint64_t mainSerial_ = 0;
+    std::vector<OneShotVoice> oneShots_;
     int playCount_ = 0;
     bool registered_ = false;
 };

@@ -19,6 +19,9 @@ public:
 
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
+    // The enabled sources, in the order they were enabled; an entry may read as none until the
+    // next frame begins when its source was destroyed.
+    [[nodiscard]] const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
 
     void SetPaused(bool paused) { paused_ = paused; }
     [[nodiscard]] bool Paused() const { return paused_; }

@@ -1,0 +1,225 @@
+"""The game's sound effects, each a function of a seeded random generator returning samples.
+
+Loops (footsteps, squeal) are built so that their last sample runs straight into their first.
+"""
+import math
+
+from dsp import (RATE, TWO_PI, Wavetable, adsr, apply, bandpass, decay_env, fade, highpass, lowpass, midi_hz, mix,
+                 noise, normalize, note, partials, samples_for, saw_amp, silence, sine, square_amp, sweep)
+
+
+def barrel_hit(rng):
+    """A wooden barrel knocking into something: a dull drop-pitched thump with wood resonances."""
+    length = 0.5
+    out = silence(length)
+    body = sweep(lambda t: 95.0 * (1.0 + 0.6 * math.exp(-t / 0.02)), length)
+    mix(out, apply(body, decay_env(length, 0.11, attack=0.001)), gain=0.9)
+    wood = partials(1.0, length, [(210, 0.5, 0.09), (370, 0.35, 0.06), (590, 0.25, 0.04), (880, 0.12, 0.03)])
+    mix(out, wood, gain=0.8)
+    knock = bandpass(noise(rng, 0.08), 1200.0, 1.0)
+    mix(out, apply(knock, decay_env(0.08, 0.012, attack=0.0005)), gain=1.6)
+    return fade(normalize(out, 0.9), fade_out=0.05)
+
+
+def coin(rng):
+    """The pick-up blip: a short square note and a higher one that rings off."""
+    del rng  # fully tonal
+    out = silence(0.4)
+    first = Wavetable(midi_hz(note("B5")), square_amp).play(0.075)
+    mix(out, apply(first, adsr(0.07, 0.002, 0.02, 0.8, 0.005)), gain=0.5)
+    second_freq = midi_hz(note("E6"))
+    second = Wavetable(second_freq, square_amp).play(0.325)
+    mix(out, apply(second, decay_env(0.325, 0.11)), at_seconds=0.075, gain=0.5)
+    sparkle = sine(second_freq * 2.0, 0.325)
+    mix(out, apply(sparkle, decay_env(0.325, 0.06)), at_seconds=0.075, gain=0.15)
+    return fade(normalize(out, 0.85), fade_out=0.02)
+
+
+BELL = [(1.0, 1.0, 0.5), (2.0, 0.45, 0.25), (3.01, 0.22, 0.15), (4.2, 0.12, 0.08), (5.43, 0.06, 0.05)]
+
+
+def bell(freq, seconds, ring=1.0):
+    return partials(freq, seconds, [(r, a, tau * ring) for r, a, tau in BELL], attack=0.002)
+
+
+def checkpoint(rng):
+    """Passing a checkpoint: a quick rising bell arpeggio that rings on its top note."""
+    del rng
+    length = 1.2
+    out = silence(length)
+    for i, name in enumerate(["C5", "E5", "G5", "C6"]):
+        start = 0.09 * i
+        ring = 1.4 if i == 3 else 0.6
+        mix(out, bell(midi_hz(note(name)), length - start, ring), at_seconds=start, gain=0.5)
+    return fade(normalize(out, 0.85), fade_out=0.15)
+
+
+def brass(freq, seconds, release=0.12):
+    """A bright horn note: a saw whose brightness follows its loudness, with a late vibrato."""
+    raw = Wavetable(freq, saw_amp).play(seconds + release, vibrato_hz=5.5, vibrato_depth=0.006, vibrato_delay=0.2)
+    env = adsr(seconds, 0.03, 0.1, 0.75, release)
+    filtered = lowpass(raw, lambda i: 700.0 + 3200.0 * env[min(i, len(env) - 1)])
+    return apply(filtered, env)
+
+
+def finish(rng):
+    """The finish-line fanfare: a horn call up the C major chord, landing on a held chord with a
+    drum hit and a cymbal."""
+    length = 2.5
+    out = silence(length)
+    call = [("G4", 0.00, 0.11), ("C5", 0.13, 0.11), ("E5", 0.26, 0.11), ("G5", 0.39, 0.30), ("E5", 0.76, 0.11),
+            ("G5", 0.89, 1.25)]
+    for name, start, held in call:
+        mix(out, brass(midi_hz(note(name)), held), at_seconds=start, gain=0.75)
+    for name in ["C4", "E4", "G4", "C5"]:
+        mix(out, brass(midi_hz(note(name)), 1.25, release=0.3), at_seconds=0.89, gain=0.22)
+    drum = sweep(lambda t: 98.0 * (1.0 + 0.3 * math.exp(-t / 0.03)), 0.8)
+    mix(out, apply(drum, decay_env(0.8, 0.18)), at_seconds=0.89, gain=0.7)
+    cymbal = highpass(noise(rng, 1.4), 4000.0)
+    mix(out, apply(cymbal, decay_env(1.4, 0.45)), at_seconds=0.89, gain=0.25)
+    return fade(normalize(out, 0.9), fade_out=0.3)
+
+
+def crack(rng, strength):
+    """One bone snapping: a hard, bright noise burst with a ringing click."""
+    length = rng.uniform(0.012, 0.03)
+    burst = highpass(noise(rng, length), 1500.0)
+    ring = bandpass(noise(rng, length), rng.uniform(1800.0, 3500.0), 4.0)
+    sound = [b + 2.0 * r for b, r in zip(burst, ring)]
+    return [s * strength for s in apply(sound, decay_env(length, rng.uniform(0.003, 0.008), attack=0.0003))]
+
+
+def bones_cracking(rng):
+    """Bones breaking: four snaps, each with a crunch under it and a spatter of small crackles."""
+    length = 1.4
+    out = silence(length)
+    for snap_at in [0.0, 0.33, 0.71, 1.02]:
+        mix(out, crack(rng, 1.0), at_seconds=snap_at)
+        crunch = lowpass(noise(rng, 0.12), 350.0)
+        mix(out, apply(crunch, decay_env(0.12, 0.03, attack=0.001)), at_seconds=snap_at, gain=2.5)
+        for _ in range(3 + int(rng.random() * 4)):
+            mix(out, crack(rng, rng.uniform(0.2, 0.6)), at_seconds=snap_at + rng.uniform(0.01, 0.14))
+    return fade(normalize(out, 0.9), fade_out=0.08)
+
+
+BONE = [(1.0, 1.0, 0.05), (2.26, 0.6, 0.03), (3.87, 0.35, 0.02)]
+
+
+def skeleton_hit(rng):
+    """The rider taking a knock: a hollow bony clack and its bones rattling after it."""
+    length = 0.6
+    out = silence(length)
+    mix(out, partials(720.0, length, BONE), gain=0.8)
+    thud = sweep(lambda t: 140.0 * (1.0 + 0.4 * math.exp(-t / 0.015)), 0.3)
+    mix(out, apply(thud, decay_env(0.3, 0.05, attack=0.001)), gain=0.7)
+    click = highpass(noise(rng, 0.01), 2500.0)
+    mix(out, apply(click, decay_env(0.01, 0.002, attack=0.0002)), gain=0.8)
+    at = 0.05
+    level = 0.45
+    while at < 0.36:
+        pitch = rng.uniform(0.8, 1.35)
+        mix(out, partials(720.0 * pitch, 0.12, [(r, a, tau * 0.6) for r, a, tau in BONE]), at_seconds=at,
+            gain=level)
+        at += rng.uniform(0.03, 0.07)
+        level *= 0.75
+    return fade(normalize(out, 0.9), fade_out=0.05)
+
+
+def splash(rng):
+    """Something falling into water: a plop, a rush of spray closing down, and droplets."""
+    length = 1.0
+    out = silence(length)
+    spray = lowpass(noise(rng, length), lambda i: 800.0 + 5200.0 * math.exp(-i / (0.2 * RATE)))
+    mix(out, apply(spray, decay_env(length, 0.22, attack=0.01)), gain=1.4)
+    plop = sweep(lambda t: 380.0 + 800.0 * min(1.0, t / 0.04), 0.12)
+    mix(out, apply(plop, decay_env(0.12, 0.03, attack=0.002)), gain=0.6)
+    for _ in range(14):
+        at = rng.uniform(0.08, 0.8)
+        f0 = rng.uniform(800.0, 2000.0)
+        chirp_length = rng.uniform(0.015, 0.03)
+        chirp = sweep(lambda t, f0=f0, d=chirp_length: f0 * (1.0 + 0.6 * t / d), chirp_length)
+        mix(out, apply(chirp, decay_env(chirp_length, chirp_length / 3.0)), at_seconds=at,
+            gain=0.25 * (1.0 - at / 1.0) * rng.uniform(0.5, 1.0))
+    return fade(normalize(out, 0.85), fade_out=0.1)
+
+
+def click(rng):
+    """An interface button: a very short, soft tick."""
+    length = 0.06
+    out = silence(length)
+    mix(out, apply(sine(1800.0, length), decay_env(length, 0.006, attack=0.0005)), gain=0.7)
+    tick = highpass(noise(rng, 0.005), 3000.0)
+    mix(out, apply(tick, decay_env(0.005, 0.0015, attack=0.0002)), gain=0.4)
+    return fade(normalize(out, 0.7), fade_out=0.01)
+
+
+def step(rng, weight):
+    """One foot landing: a muffled thump with a short scuff."""
+    length = 0.25
+    out = silence(length)
+    thump = lowpass(noise(rng, length), 700.0)
+    mix(out, apply(thump, decay_env(length, 0.025, attack=0.002)), gain=2.5 * weight)
+    body = sine(85.0 * rng.uniform(0.9, 1.1), length)
+    mix(out, apply(body, decay_env(length, 0.04, attack=0.002)), gain=0.5 * weight)
+    scuff = bandpass(noise(rng, 0.06), 2500.0, 1.5)
+    mix(out, apply(scuff, decay_env(0.06, 0.015, attack=0.004)), at_seconds=0.01, gain=0.6 * weight)
+    return fade(out, fade_out=0.05)
+
+
+def footsteps(rng):
+    """A running loop of two steps, left and right, 0.3 s apart (the game speeds it up with pitch)."""
+    length = 0.6
+    out = silence(length)
+    mix(out, step(rng, 1.0), at_seconds=0.0, wrap=True)
+    mix(out, step(rng, 0.85), at_seconds=0.3, wrap=True)
+    return normalize(out, 0.85)
+
+
+def rider_start(rng):
+    """The rider coming on: a rising whoosh with a bone rattle, then a bright two-note ready chime."""
+    length = 1.5
+    out = silence(length)
+    whoosh_length = 0.75
+    whoosh = bandpass(noise(rng, whoosh_length), lambda i: 300.0 + 2700.0 * (i / (whoosh_length * RATE)) ** 2, 2.0)
+    rise = [min(1.0, (i / (whoosh_length * RATE)) ** 1.5) for i in range(len(whoosh))]
+    mix(out, fade(apply(whoosh, rise), fade_out=0.04), gain=1.6)
+    for k in range(5):
+        at = 0.15 + 0.1 * k + rng.uniform(-0.02, 0.02)
+        mix(out, partials(720.0 * rng.uniform(0.9, 1.3), 0.1, [(r, a, tau * 0.5) for r, a, tau in BONE]),
+            at_seconds=at, gain=0.12 + 0.05 * k)
+    mix(out, bell(midi_hz(note("G5")), 0.7, ring=0.6), at_seconds=0.75, gain=0.45)
+    mix(out, bell(midi_hz(note("C6")), 0.65, ring=1.0), at_seconds=0.85, gain=0.5)
+    return fade(normalize(out, 0.85), fade_out=0.15)
+
+
+def squeal(rng):
+    """The barrel squealing as it turns hard: a rough, wavering high tone. Every frequency is a
+    whole number of hertz, so the one-second loop joins without a seam."""
+    del rng
+    length = 1.0
+    n = samples_for(length)
+    out = [0.0] * n
+    carrier, wobble_hz, wobble_depth = 1400.0, 7.0, 60.0
+    for i in range(n):
+        t = i / RATE
+        # Phase of a tone whose frequency swings by wobble_depth at wobble_hz.
+        phase = TWO_PI * carrier * t - (wobble_depth / wobble_hz) * math.cos(TWO_PI * wobble_hz * t)
+        roughness = 1.0 + 0.3 * math.sin(TWO_PI * 31.0 * t)
+        value = math.sin(phase) + 0.3 * math.sin(2.0 * phase) + 0.6 * math.sin(TWO_PI * 1403.0 * t)
+        out[i] = value * roughness
+    return normalize(out, 0.8)
+
+
+EFFECTS = {
+    "barrel_hit": barrel_hit,
+    "coin": coin,
+    "checkpoint": checkpoint,
+    "finish": finish,
+    "bones_cracking": bones_cracking,
+    "skeleton_hit": skeleton_hit,
+    "splash": splash,
+    "click": click,
+    "footsteps": footsteps,
+    "rider_start": rider_start,
+    "squeal": squeal,
+}
