@@ -15,4 +15,23 @@ enum class GameStatus : std::int32_t {
     LevelFinished = 5,   // the finish line has been reached; the result has been recorded
 };
 
+// The state's name as written above ("GameRunning"), for logs and test names.
+[[nodiscard]] constexpr const char* GameStatusName(GameStatus status) {
+    switch (status) {
+        case GameStatus::GameNotStarted:
+            return "GameNotStarted";
+        case GameStatus::GameSpawning:
+            return "GameSpawning";
+        case GameStatus::CameraAnimated:
+            return "CameraAnimated";
+        case GameStatus::GameRunning:
+            return "GameRunning";
+        case GameStatus::GameLost:
+            return "GameLost";
+        case GameStatus::LevelFinished:
+            return "LevelFinished";
+    }
+    return "?";
+}
+
 }  // namespace vexmoor

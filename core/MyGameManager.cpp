@@ -40,24 +40,6 @@ StatsData& Statistics() {
     return *stats;
 }
 
-const char* StatusName(GameStatus status) {
-    switch (status) {
-        case GameStatus::GameNotStarted:
-            return "GameNotStarted";
-        case GameStatus::GameSpawning:
-            return "GameSpawning";
-        case GameStatus::CameraAnimated:
-            return "CameraAnimated";
-        case GameStatus::GameRunning:
-            return "GameRunning";
-        case GameStatus::GameLost:
-            return "GameLost";
-        case GameStatus::LevelFinished:
-            return "LevelFinished";
-    }
-    return "?";
-}
-
 }  // namespace
 
 VEX_REGISTER(MyGameManager) {
@@ -156,7 +138,7 @@ void MyGameManager::SetGameStatus(GameStatus status, bool ContinueFromCheckpoint
     const bool runOver = gameStatus == GameStatus::GameLost || gameStatus == GameStatus::LevelFinished;
     if (runOver && status != GameStatus::GameSpawning) return;
 
-    engine::Log::Info("Run", std::string("State ") + StatusName(gameStatus) + " -> " + StatusName(status));
+    engine::Log::Info("Run", std::string("State ") + GameStatusName(gameStatus) + " -> " + GameStatusName(status));
     gameStatus = status;
     switch (status) {
         case GameStatus::GameSpawning:
@@ -181,7 +163,7 @@ void MyGameManager::SetGameRunning() {
     _ContinueFromCheckpointPressed = false;
     if (gameStatus == GameStatus::GameNotStarted || gameStatus == GameStatus::GameSpawning ||
         gameStatus == GameStatus::CameraAnimated) {
-        engine::Log::Info("Run", std::string("State ") + StatusName(gameStatus) + " -> GameRunning");
+        engine::Log::Info("Run", std::string("State ") + GameStatusName(gameStatus) + " -> GameRunning");
         gameStatus = GameStatus::GameRunning;
     }
 }

@@ -47,9 +47,7 @@ protected:
         player_ = &MakeTemplate("StandInPlayer");
         engine::GameObject& rider = MakeTemplateChild(*player_, "AnimatedModel");
         rider.AddComponent<AnimatedModelScript>();
-        ThemesManager::GetAllThemes();
-        ThemesManager::CHOOSEN_THEME = ThemesManager::GetThemeItemByIndex(0);
-        LevelManager::LevelCurrentIndexed = 0;
+        ChooseFirstTheme();
         GameData::GetInstance()._QualityLevel(1);  // measured: no probe unless a test asks for it
     }
 

@@ -84,11 +84,7 @@ class AnimatedModelScriptTest : public vexmoor::testsupport::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        // A finished level is recorded under the chosen theme.
-        const auto& themes = vexmoor::ThemesManager::GetAllThemes();
-        ASSERT_FALSE(themes.empty());
-        vexmoor::ThemesManager::CHOOSEN_THEME = themes.front();
-        vexmoor::LevelManager::LevelCurrentIndexed = 0;
+        ChooseFirstTheme();
 
         controller_ = std::make_unique<engine::AnimatorController>();
         controller_->SetIdentity("Test/Anim/Rider", "Rider");

@@ -84,11 +84,7 @@ class BarrelTest : public vexmoor::testsupport::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        // Finishing a level records its result under the chosen theme.
-        const auto& themes = vexmoor::ThemesManager::GetAllThemes();
-        ASSERT_FALSE(themes.empty());
-        vexmoor::ThemesManager::CHOOSEN_THEME = themes.front();
-        vexmoor::LevelManager::LevelCurrentIndexed = 0;
+        ChooseFirstTheme();
     }
 
     void TearDown() override {

@@ -51,24 +51,6 @@ const Vector3 RIDER_AWAY{0, 3.5f, 0};     // well clear of every floor
 const Vector3 HUD_ORIGIN{0, -40, 0};
 const Vector3 INDICATOR_AT{12, 65, 4};  // world
 
-const char* StatusName(GameStatus status) {
-    switch (status) {
-        case GameStatus::GameNotStarted:
-            return "GameNotStarted";
-        case GameStatus::GameSpawning:
-            return "GameSpawning";
-        case GameStatus::CameraAnimated:
-            return "CameraAnimated";
-        case GameStatus::GameRunning:
-            return "GameRunning";
-        case GameStatus::GameLost:
-            return "GameLost";
-        case GameStatus::LevelFinished:
-            return "LevelFinished";
-    }
-    return "?";
-}
-
 // Counts the physics steps and the contact messages of the rider body it sits on.
 class RiderProbe : public engine::Component {
 public:
@@ -87,11 +69,7 @@ class HealthTest : public vexmoor::testsupport::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        // A finished level is recorded under the chosen theme.
-        const auto& themes = vexmoor::ThemesManager::GetAllThemes();
-        ASSERT_FALSE(themes.empty());
-        vexmoor::ThemesManager::CHOOSEN_THEME = themes.front();
-        vexmoor::LevelManager::LevelCurrentIndexed = 0;
+        ChooseFirstTheme();
     }
 
     // The HUD's indicator like the shared one, but standing at INDICATOR_AT under a moved parent.
@@ -137,7 +115,7 @@ protected:
                 manager->SetGameStatus(status, false);
                 break;
         }
-        EXPECT_EQ(Status(), StatusName(status));
+        EXPECT_EQ(Status(), GameStatusName(status));
         return *manager;
     }
 
@@ -181,7 +159,7 @@ protected:
         for (int i = 0; i < frames; ++i) engine_->RunFrameWithDelta(STEP_FRAME);
     }
 
-    [[nodiscard]] std::string Status() const { return StatusName(manager->getGameStatus()); }
+    [[nodiscard]] std::string Status() const { return GameStatusName(manager->getGameStatus()); }
     [[nodiscard]] float Time() { return CollisionTime().Value; }
     [[nodiscard]] float IndicatorY() const { return health->GetTransform().Position().y; }
     [[nodiscard]] float Rise() const { return IndicatorY() - INDICATOR_AT.y; }
@@ -529,14 +507,14 @@ TEST_P(HealthIdleTest, ContactsOutsideARunningLevelChangeNothing) {
     EXPECT_FALSE(Recovering());
     Step(FRAMES_PER_RECOVERY_DELAY + 2 * FRAMES_PER_RECOVERY_STEP);
     EXPECT_EQ(Time(), 0.3f);
-    EXPECT_EQ(Status(), StatusName(GetParam()));
+    EXPECT_EQ(Status(), GameStatusName(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HealthIdleTest,
                          ::testing::Values(GameStatus::GameNotStarted, GameStatus::GameSpawning,
                                            GameStatus::CameraAnimated, GameStatus::GameLost, GameStatus::LevelFinished),
                          [](const ::testing::TestParamInfo<GameStatus>& info) {
-                             return std::string(StatusName(info.param));
+                             return std::string(GameStatusName(info.param));
                          });
 
 }  // namespace

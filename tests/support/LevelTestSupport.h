@@ -74,6 +74,15 @@ protected:
         RoomService::Install(nullptr);
     }
 
+    // The first theme of the catalogue and its level 0, as the menu would choose them: finishing a
+    // level records its result under the chosen theme.
+    static void ChooseFirstTheme() {
+        const auto& themes = ThemesManager::GetAllThemes();
+        ASSERT_FALSE(themes.empty());
+        ThemesManager::CHOOSEN_THEME = themes.front();
+        LevelManager::LevelCurrentIndexed = 0;
+    }
+
     engine::AssetDatabase& Assets() { return engine_->Assets(); }
     engine::World& World() { return engine_->GetWorld(); }
     template <class T>
