@@ -1,0 +1,24 @@
+#include "online/AdService.h"
+
+#include "online/HouseAdService.h"
+
+namespace vexmoor {
+
+namespace {
+AdService*& Installed() {
+    static AdService* service = nullptr;
+    return service;
+}
+}  // namespace
+
+AdService& AdService::Current() {
+    static HouseAdService house;
+    AdService* installed = Installed();
+    return installed != nullptr ? *installed : house;
+}
+
+void AdService::Install(AdService* service) {
+    Installed() = service;
+}
+
+}  // namespace vexmoor
