@@ -9,6 +9,8 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
@@ -37,6 +39,8 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
     Time::Install(&timer_);
     QualitySettings::ResetToDefault();
     Screen::ResetToDefault();
+    Shader::ClearGlobals();
+    TextureCache::Clear();
     if (settings_.headless)
         clock_ = std::make_unique<VirtualClock>();
     else

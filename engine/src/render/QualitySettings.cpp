@@ -19,4 +19,12 @@ const char* QualitySettings::LevelName(int level) {
     }
 }
 
+int QualitySettings::ShadowMapSize(int level) {
+    return level >= NORMAL ? 1024 : 0;
+}
+
+int QualitySettings::AntiAliasing(int level) {
+    return level >= NORMAL ? 4 : 0;
+}
+
 }  // namespace engine

@@ -1,11 +1,17 @@
+#include <memory>
+
 #include "core/Devices.h"
-#include "engine/debug/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "render/GlWindow.h"
 
 namespace engine {
 
-bool OpenWindowDevice(Engine& /*engine*/, const EngineSettings& /*settings*/) {
-    Log::Warning("RENDER", "no window backend in this build yet");
-    return false;
+bool OpenWindowDevice(Engine& engine, const EngineSettings& settings) {
+    std::unique_ptr<GlWindow> window = GlWindow::Open(settings);
+    if (window == nullptr) return false;  // logged by Open
+    engine.EmplaceSubsystem<RenderSystem>(engine, std::move(window));
+    return true;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 namespace engine {
 
 // Rendering quality levels: 0 low, 1 normal (the default). Process-wide; a new engine starts at
-// the default level.
+// the default level. What each level draws, and what it costs, is in docs/rendering.md:
+//   Low     no shadows, no multisampling
+//   Normal  the first directional light's shadows in a 1024-texel map, 4x multisampling
 class QualitySettings {
 public:
     QualitySettings() = delete;
@@ -17,6 +19,13 @@ public:
     static void SetQualityLevel(int level);
     [[nodiscard]] static const char* LevelName(int level);
     static void ResetToDefault() { level_ = NORMAL; }
+
+    // What a level draws (the current one when not given). Shadow map edge in texels, 0: none.
+    [[nodiscard]] static int ShadowMapSize(int level);
+    [[nodiscard]] static int ShadowMapSize() { return ShadowMapSize(level_); }
+    // Samples per pixel of the 3D scene, 0: no multisampling.
+    [[nodiscard]] static int AntiAliasing(int level);
+    [[nodiscard]] static int AntiAliasing() { return AntiAliasing(level_); }
 
 private:
     static inline int level_ = NORMAL;

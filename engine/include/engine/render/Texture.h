@@ -9,7 +9,7 @@
 namespace engine {
 
 // An image in memory, 8-bit RGBA rows from the top, that the renderer uploads when it changes.
-// Textures come from image files (through the asset database's Textures cache or Load) or are made
+// Textures come from image files (through TextureCache, or Load) or are made
 // in code (the font atlas, generated patterns). Bump `version` after changing `pixels` so the
 // renderer uploads again.
 class Texture {
@@ -19,6 +19,10 @@ public:
 
     // PNG, JPEG, TGA, BMP and the like; nullptr (and `error` set) when the file cannot be read.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string* error = nullptr);
+    // Writes the image as PNG (".png") or JPEG (".jpg", ".jpeg"; quality 90), chosen by the
+    // extension in any case. False (and `error` set) for another extension, an empty image or a
+    // file that cannot be written.
+    bool Save(const std::filesystem::path& file, std::string* error = nullptr) const;
 
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Color32.h"
+
+namespace engine {
+
+class GlWindow;
+class GlRenderer;
+class SdlInput;
+class Texture;
+
+// What the last frame cost, for tests, benchmarks and the quality levels' documentation.
+struct RenderStats {
+    int cameras = 0;            // cameras drawn
+    int renderers = 0;          // mesh renderers drawn, summed over the cameras
+    int drawCalls = 0;          // scene draw calls, shadow pass included
+    int shadowDrawCalls = 0;    // of which in the shadow pass
+    int triangles = 0;          // scene triangles submitted, shadow pass included
+    int particles = 0;          // particles drawn, summed over the cameras
+    int interfaceCommands = 0;  // interface draw commands drawn
+    bool shadowMap = false;     // a shadow map was rendered
+    int shadowMapSize = 0;      // its edge in texels (0: none)
+    int msaaSamples = 0;        // samples per pixel of the scene target (0: no multisampling)
+};
+
+// The window and its drawing. Opened by the engine when its settings ask for a window (see
+// EngineSettings::window) and owned by it; without one nothing of this exists and nothing is
+// drawn.
+//
+// Every frame: BeginFrame pumps the window's events (closing the window asks the engine to
+// quit, a resize sets Screen's size to the new drawable size in pixels, input events go to the
+// input system); Render draws every enabled camera in rising depth order with the mesh renderers,
+// the first directional light, its shadow (at the quality levels that have one) and the
+// particle systems, then the interface above them, writes the screenshots asked for, and shows
+// the frame. See docs/rendering.md.
+class RenderSystem final : public Subsystem {
+public:
+    RenderSystem(Engine& engine, std::unique_ptr<GlWindow> window);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The running engine's renderer; nullptr without an engine or a window.
+    [[nodiscard]] static RenderSystem* Current();
+
+    void BeginFrame() override;
+    void Render() override;
+
+    [[nodiscard]] const RenderStats& LastFrameStats() const { return stats_; }
+    [[nodiscard]] int FramesDrawn() const { return framesDrawn_; }
+
+    // See ScreenCapture.
+    void RequestCapture(std::filesystem::path file);
+    [[nodiscard]] std::shared_ptr<Texture> ReadPixels() const;
+    [[nodiscard]] Color32 ReadPixel(int x, int y) const;
+
+private:
+    void WritePendingCaptures();
+
+    Engine& engine_;
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    std::vector<std::filesystem::path> pendingCaptures_;
+    RenderStats stats_;
+    int framesDrawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include "render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/debug/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiDrawList.h"
+#include "render/ShaderSources.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* VARIANT_DEFINES[] = {"#define LIT\n", "#define UNLIT\n", "#define LIT\n#define FOLIAGE\n"};
+constexpr const char* VARIANT_NAMES[] = {"Lit", "Unlit", "Foliage"};
+
+GLuint MakeDepthTexture(int size) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    return id;
+}
+
+bool FramebufferComplete(const char* which) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::WarningOnce(
+        std::string("framebuffer:") + which, "RENDER",
+        std::string("the ") + which + " frame buffer is incomplete (status " + std::to_string(status) + ")");
+    return false;
+}
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    valid_ = BuildPrograms();
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glGenVertexArrays(1, &particleArray_);
+    glBindVertexArray(particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (unsigned i = 0; i < 2; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
+    }
+    glGenVertexArrays(1, &interfaceArray_);
+    glGenBuffers(1, &interfaceVertices_);
+    glGenBuffers(1, &interfaceIndices_);
+    glBindVertexArray(interfaceArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, interfaceIndices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    noShadow_ = MakeDepthTexture(1);
+}
+
+GlRenderer::~GlRenderer() {
+    FreeTargets();
+    EnsureShadowMap(0);
+    glDeleteTextures(1, &noShadow_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleArray_);
+    glDeleteVertexArrays(1, &interfaceArray_);
+    glDeleteBuffers(1, &interfaceVertices_);
+    glDeleteBuffers(1, &interfaceIndices_);
+}
+
+GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed) {
+    const int key = variant * 4 + (textured ? 2 : 0) + (shadowed ? 1 : 0);
+    if (const auto found = surfaces_.find(key); found != surfaces_.end())
+        return found->second.program->Valid() ? &found->second : nullptr;
+    Surface& surface = surfaces_[key];
+    surface.program = std::make_unique<GlProgram>();
+    std::string defines = VARIANT_DEFINES[variant];
+    if (textured) defines += "#define TEXTURED\n";
+    if (shadowed) defines += "#define SHADOWS\n";
+    GlProgram& p = *surface.program;
+    if (!p.Build(VARIANT_NAMES[variant], shaders::SURFACE_VERTEX, shaders::SURFACE_FRAGMENT, defines)) return nullptr;
+    surface.viewProjection = p.Uniform("uViewProjection");
+    surface.lightViewProjection = p.Uniform("uLightViewProjection");
+    surface.uvTransform = p.Uniform("uUvTransform");
+    surface.color = p.Uniform("uColor");
+    surface.mainTex = p.Uniform("uMainTex");
+    surface.lightDirection = p.Uniform("uLightDirection");
+    surface.lightColor = p.Uniform("uLightColor");
+    surface.ambient = p.Uniform("uAmbient");
+    surface.shadowMap = p.Uniform("uShadowMap");
+    surface.shadowStrength = p.Uniform("uShadowStrength");
+    surface.shadowBias = p.Uniform("uShadowBias");
+    surface.cameraPosition = p.Uniform("uCameraPosition");
+    surface.fogColor = p.Uniform("uFogColor");
+    surface.fogDensity = p.Uniform("uFogDensity");
+    p.Use();
+    glUniform1i(surface.mainTex, 0);
+    glUniform1i(surface.shadowMap, 1);
+    return &surface;
+}
+
+// The surface programs are built as they are first needed; a broken one shows here already.
+bool GlRenderer::BuildPrograms() {
+    bool ok = SurfaceFor(0, false, false) != nullptr;
+    ok = shadowProgram_.Build("Shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT) && ok;
+    if (shadowProgram_.Valid()) shadowViewProjection_ = shadowProgram_.Uniform("uLightViewProjection");
+    ok = particleProgram_.Build("Particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT) && ok;
+    if (particleProgram_.Valid()) {
+        particleProgram_.Use();
+        glUniform1i(particleProgram_.Uniform("uMainTex"), 0);
+    }
+    ok = interfaceProgram_.Build("Interface", shaders::INTERFACE_VERTEX, shaders::INTERFACE_FRAGMENT,
+                                 "#define TEXTURED\n") &&
+         ok;
+    if (interfaceProgram_.Valid()) {
+        interfaceProgram_.Use();
+        glUniform1i(interfaceProgram_.Uniform("uTexture"), 0);
+    }
+    ok = plainInterfaceProgram_.Build("Interface", shaders::INTERFACE_VERTEX, shaders::INTERFACE_FRAGMENT) && ok;
+    glUseProgram(0);
+    return ok;
+}
+
+// --- frame buffers
+
+void GlRenderer::EnsureTargets(int width, int height, int samples) {
+    if (samples == samples_ && (samples == 0 || (width == targetWidth_ && height == targetHeight_))) return;
+    FreeTargets();
+    samples_ = samples;
+    if (samples == 0) return;  // straight into the window
+    targetWidth_ = width;
+    targetHeight_ = height;
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    FramebufferComplete("multisampled scene");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::FreeTargets() {
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+    samples_ = 0;
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowDepth_);
+    shadowFramebuffer_ = shadowDepth_ = 0;
+    shadowSize_ = size;
+    if (size == 0) return;
+    shadowDepth_ = MakeDepthTexture(size);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    FramebufferComplete("shadow");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// --- one frame
+
+void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width, int height, RenderStats& stats) {
+    stats = {};
+    if (!valid_ || width <= 0 || height <= 0) return;
+    ++frame_;
+    const int samples = QualitySettings::AntiAliasing();
+    EnsureTargets(width, height, samples);
+    stats.msaaSamples = samples;
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : world.FindObjectsOfType<Camera>())
+        if (camera->Enabled()) cameras.push_back(camera);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    CollectScene(world, frame_);
+    CollectParticles(world, frame_);
+    const LightSetup light = SetUpLight(world, cameras, aspect);
+    Camera* main = Camera::Main();
+    const Camera* nearestFirstFor = std::find(cameras.begin(), cameras.end(), main) != cameras.end()
+                                        ? main
+                                        : (cameras.empty() ? nullptr : cameras.front());
+    UploadInstances(nearestFirstFor, light.shadows);
+    if (light.shadows) DrawShadowMap(light, stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? sceneFramebuffer_ : 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    if (cameras.empty() || cameras.front()->clearFlags != CameraClearFlags::SolidColor) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* camera : cameras) DrawCamera(*camera, aspect, light, stats);
+    stats.cameras = static_cast<int>(cameras.size());
+
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (interface != nullptr) DrawInterface(*interface, width, height, stats);
+    width_ = width;
+    height_ = height;
+
+    if (frame_ % 60 == 0) {
+        meshes_.Evict(frame_);
+        textures_.Evict(frame_);
+    }
+    if (frame_ % 600 == 0) materialImages_.clear();  // forgets materials that are gone
+}
+
+// --- reading the window's back buffer
+
+std::shared_ptr<Texture> GlRenderer::ReadPixels() const {
+    if (width_ == 0) return nullptr;
+    auto image = std::make_shared<Texture>(width_, height_);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width_) * height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's first row is the bottom one.
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(image->Row(y), rows.data() + static_cast<std::size_t>(height_ - 1 - y) * width_,
+                    static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
+    image->MarkChanged();
+    return image;
+}
+
+Color32 GlRenderer::ReadPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    std::uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+}  // namespace engine

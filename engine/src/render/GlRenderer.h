@@ -1,0 +1,170 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderSystem.h"
+#include "render/GlProgram.h"
+#include "render/GlResources.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class Texture;
+class World;
+struct UiDrawList;
+
+// The OpenGL drawing behind RenderSystem. The scene is drawn straight into the window's back
+// buffer, or, when the quality level asks for multisampling, into a multisampled frame buffer
+// resolved into it; the interface goes over it there. Full-frame copies are what a software
+// rasteriser pays most for, so there is no other. Needs the window's context to be current.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when a built-in shader failed to build (logged); nothing is drawn then.
+    [[nodiscard]] bool Valid() const { return valid_; }
+
+    // Draws one frame of `world` (and `interface`, when given) at the drawable size into the
+    // window's back buffer; the caller swaps.
+    void DrawFrame(World& world, const UiDrawList* interface, int width, int height, RenderStats& stats);
+
+    // The window's back buffer, rows from the top: the frame just drawn before the swap, and
+    // after it wherever the swap leaves the back buffer as it was (Mesa's software rasteriser,
+    // which the tests use, does). nullptr before the first frame.
+    [[nodiscard]] std::shared_ptr<Texture> ReadPixels() const;
+    // Bottom-left origin; transparent black outside.
+    [[nodiscard]] Color32 ReadPixel(int x, int y) const;
+
+private:
+    // One sub-mesh of one renderer, drawn with one material.
+    struct DrawItem {
+        const GlMesh* mesh;
+        int subMesh;
+        const Material* material;
+        int variant;     // lit, unlit or foliage
+        GLuint texture;  // the white one for an untextured material
+        bool transparent;
+        bool receiveShadows;
+        bool castShadows;
+        bool mirrored;  // negative scale: the winding flips
+        std::uint32_t object;
+    };
+    // Consecutive instances drawn by one call.
+    struct Batch {
+        const DrawItem* item;  // the first; the others share its key
+        std::uint32_t firstInstance;
+        std::uint32_t instanceCount;
+    };
+    struct ObjectData {
+        std::array<float, INSTANCE_FLOATS> instance;
+        Vector3 position;
+        float depth;  // along the main camera's view, for drawing near to far
+    };
+    struct ParticleBatch {
+        GLuint texture;
+        bool textured;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    // Uniform locations of one surface program.
+    struct Surface {
+        std::unique_ptr<GlProgram> program;
+        GLint viewProjection, lightViewProjection, uvTransform, color, mainTex, lightDirection, lightColor, ambient,
+            shadowMap, shadowStrength, shadowBias, cameraPosition, fogColor, fogDensity;
+    };
+    struct LightSetup {
+        const Light* light = nullptr;
+        Vector3 towardsLight{0.0f, 1.0f, 0.0f};
+        Vector3 color;
+        bool shadows = false;
+        Matrix4x4 viewProjection = Matrix4x4::Identity();
+        float bias = 0.0f;      // depth of one shadow map texel
+        float strength = 0.0f;  // of the shadow
+        // Scene-wide (RenderSettings), read once per frame.
+        Color ambient;
+        Color fogColor;
+        float fogDensity = 0.0f;
+    };
+
+    bool BuildPrograms();
+    // The main texture a material names, looked up once per material and file name.
+    GLuint TextureOf(const Material& material, int frame);
+    void EnsureTargets(int width, int height, int samples);
+    void EnsureShadowMap(int size);
+    void FreeTargets();
+
+    // --- the scene (GlScenePass.cpp)
+    void CollectScene(World& world, int frame);
+    void CollectParticles(World& world, int frame);
+    void UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters);
+    LightSetup SetUpLight(World& world, const std::vector<Camera*>& cameras, float aspect);
+    void DrawShadowMap(const LightSetup& light, RenderStats& stats);
+    void DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats);
+    // The surface program for a variant, built on first use; nullptr when it does not build.
+    Surface* SurfaceFor(int variant, bool textured, bool shadowed);
+    void UseSurface(Surface& surface, const Matrix4x4& viewProjection, const Vector3& cameraPosition,
+                    const LightSetup& light);
+    void DrawItemBatch(const Batch& batch, RenderStats& stats);
+    void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
+
+    // --- the interface (GlInterfacePass.cpp)
+    void DrawInterface(const UiDrawList& list, int width, int height, RenderStats& stats);
+
+    bool valid_ = false;
+    int frame_ = 0;
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    struct MaterialImage {
+        std::string file;
+        std::shared_ptr<const Texture> image;
+    };
+    std::map<std::int64_t, MaterialImage> materialImages_;  // by material identity
+    std::map<int, Surface> surfaces_;                       // by variant, textured, shadowed (see SurfaceFor)
+    GlProgram shadowProgram_;
+    GLint shadowViewProjection_ = -1;
+    GlProgram particleProgram_;
+    GlProgram interfaceProgram_;       // textured commands
+    GlProgram plainInterfaceProgram_;  // untextured ones
+
+    // Frame buffers.
+    int width_ = 0, height_ = 0;  // of the last frame drawn
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0;
+    GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // multisampled; 0 when not
+    int shadowSize_ = 0;
+    GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
+    GLuint noShadow_ = 0;  // a 1x1 depth texture bound when there is no shadow map
+
+    // This frame's scene.
+    std::vector<ObjectData> objects_;
+    std::vector<DrawItem> items_;
+    std::vector<Batch> opaqueBatches_;
+    std::vector<Batch> shadowBatches_;
+    std::vector<const DrawItem*> transparentItems_;
+    std::vector<std::uint32_t> transparentInstances_;  // by index into transparentItems_
+    std::vector<float> instanceData_;
+    GLuint instanceBuffer_ = 0;
+    GLuint particleBuffer_ = 0;
+    GLuint particleArray_ = 0;
+    std::vector<float> particleData_;
+    std::vector<ParticleBatch> particleBatches_;
+
+    // The interface.
+    GLuint interfaceArray_ = 0, interfaceVertices_ = 0, interfaceIndices_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,461 @@
+// The 3D part of a frame: what the cameras see, the shadow map and the particles.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/debug/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "render/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+// Surface program variants, in the order GlRenderer builds them.
+constexpr int VARIANT_LIT = 0;
+constexpr int VARIANT_UNLIT = 1;
+constexpr int VARIANT_FOLIAGE = 2;
+
+// Shadows reach this far in front of the camera (metres); beyond it surfaces are lit.
+constexpr float SHADOW_DISTANCE = 40.0f;
+// Room behind the shadowed region towards the light for casters outside the view (metres).
+constexpr float CASTER_MARGIN = 40.0f;
+constexpr float PARTICLE_FADE_SHARE = 1.0f / 3.0f;  // of the lifetime, at its end
+
+const Material& MissingMaterial() {
+    static const Material missing = [] {
+        Material m;
+        m.color = Color::Magenta();
+        return m;
+    }();
+    return missing;
+}
+
+int VariantOf(const Material& material, bool& transparent) {
+    transparent = material.shader == Shader::TRANSPARENT;
+    if (material.shader == Shader::UNLIT) return VARIANT_UNLIT;
+    if (material.shader == Shader::FOLIAGE) return VARIANT_FOLIAGE;
+    if (!transparent && material.shader != Shader::LIT)
+        Log::WarningOnce("shader:" + material.shader, "RENDER",
+                         "no shader \"" + material.shader + "\" (material \"" + material.Name() + "\"); drawn as Lit");
+    return VARIANT_LIT;
+}
+
+// The model matrix column by column, then the matrix that carries normals: the cofactors of the
+// rotation-and-scale part, which is the inverse transpose up to a positive factor (normals are
+// normalised in the shader anyway).
+void FillInstance(const Matrix4x4& model, std::array<float, INSTANCE_FLOATS>& out, bool& mirrored) {
+    std::copy(model.elements.begin(), model.elements.end(), out.begin());
+    const auto m = [&model](int r, int c) { return model(r, c); };
+    float cofactor[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cofactor[r][c] = m(r1, c1) * m(r2, c2) - m(r1, c2) * m(r2, c1);
+        }
+    }
+    const float det = m(0, 0) * cofactor[0][0] + m(0, 1) * cofactor[0][1] + m(0, 2) * cofactor[0][2];
+    mirrored = det < 0.0f;
+    const float sign = mirrored ? -1.0f : 1.0f;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[16 + static_cast<std::size_t>(c * 3 + r)] = cofactor[r][c] * sign;
+}
+}  // namespace
+
+// --- gathering
+
+GLuint GlRenderer::TextureOf(const Material& material, int frame) {
+    if (material.mainTexture.empty()) return textures_.White();
+    MaterialImage& entry = materialImages_[material.InstanceId()];
+    if (entry.file != material.mainTexture) {
+        entry.file = material.mainTexture;
+        entry.image = TextureCache::Get(material.mainTexture);
+    }
+    return textures_.Get(entry.image, frame);
+}
+
+void GlRenderer::CollectScene(World& world, int frame) {
+    objects_.clear();
+    items_.clear();
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Enabled() || renderer->materials.empty()) continue;
+        const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
+        const Mesh* mesh = filter != nullptr ? filter->SharedMesh() : nullptr;
+        const GlMesh* uploaded = mesh != nullptr ? meshes_.Get(*mesh, frame) : nullptr;
+        if (uploaded == nullptr) continue;
+
+        ObjectData object{};
+        bool mirrored = false;
+        const Matrix4x4 model = renderer->GetTransform().LocalToWorldMatrix();
+        FillInstance(model, object.instance, mirrored);
+        object.position = {model(0, 3), model(1, 3), model(2, 3)};
+        const auto objectIndex = static_cast<std::uint32_t>(objects_.size());
+        objects_.push_back(object);
+
+        const int lastSubMesh = static_cast<int>(uploaded->subMeshes.size()) - 1;
+        for (std::size_t slot = 0; slot < renderer->materials.size(); ++slot) {
+            const int subMesh = std::min(static_cast<int>(slot), lastSubMesh);
+            if (uploaded->subMeshes[static_cast<std::size_t>(subMesh)].indexCount == 0) continue;
+            const Material* material = renderer->materials[slot].Get();
+            if (material == nullptr) material = &MissingMaterial();
+            bool transparent = false;
+            const int variant = VariantOf(*material, transparent);
+            const GLuint texture = TextureOf(*material, frame);
+            items_.push_back({uploaded, subMesh, material, variant, texture, transparent, renderer->receiveShadows,
+                              renderer->castShadows, mirrored, objectIndex});
+        }
+    }
+}
+
+void GlRenderer::CollectParticles(World& world, int frame) {
+    particleData_.clear();
+    particleBatches_.clear();
+    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->Enabled() || system->ParticleCount() == 0) continue;
+        const Material* material = system->material.Get();
+        Color tint = system->startColor;
+        std::shared_ptr<Texture> image;
+        if (material != nullptr) {
+            tint *= material->color;
+            image = TextureCache::Get(material->mainTexture);
+        }
+        const float lifetime = std::max(system->startLifetime, 1e-4f);
+        const auto first = static_cast<std::uint32_t>(particleData_.size() / 8);
+        for (const ParticleSystem::Particle& p : system->Particles()) {
+            const float fade = std::clamp((1.0f - p.age / lifetime) / PARTICLE_FADE_SHARE, 0.0f, 1.0f);
+            particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, system->startSize,
+                                                       tint.r, tint.g, tint.b, tint.a * fade});
+        }
+        particleBatches_.push_back({textures_.Get(image, frame), image != nullptr, first,
+                                    static_cast<std::uint32_t>(particleData_.size() / 8) - first});
+    }
+    if (!particleData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                     particleData_.data(), GL_STREAM_DRAW);
+    }
+}
+
+// Instances in drawing order: opaque batches, then (with shadows) the casters grouped by mesh
+// alone, then one per transparent item. Within a batch instances run near to far from the main
+// camera, and opaque batches by their nearest instance, so that hidden surfaces fail the depth
+// test before they are shaded.
+void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters) {
+    instanceData_.clear();
+    opaqueBatches_.clear();
+    shadowBatches_.clear();
+    transparentItems_.clear();
+    transparentInstances_.clear();
+
+    if (nearestFirstFor != nullptr) {
+        const Transform& eye = nearestFirstFor->GetTransform();
+        const Vector3 from = eye.Position();
+        const Vector3 along = eye.Forward();
+        for (ObjectData& object : objects_) object.depth = Vector3::Dot(object.position - from, along);
+    }
+
+    std::vector<const DrawItem*> opaque;
+    std::vector<const DrawItem*> casters;
+    for (const DrawItem& item : items_) {
+        if (item.transparent) {
+            transparentItems_.push_back(&item);
+        } else {
+            opaque.push_back(&item);
+            if (withShadowCasters && item.castShadows) casters.push_back(&item);
+        }
+    }
+    const auto append = [this](const DrawItem& item) {
+        const auto& instance = objects_[item.object].instance;
+        instanceData_.insert(instanceData_.end(), instance.begin(), instance.end());
+        return static_cast<std::uint32_t>(instanceData_.size() / INSTANCE_FLOATS) - 1;
+    };
+    const auto group = [&](std::vector<const DrawItem*>& list, std::vector<Batch>& batches, auto key) {
+        std::stable_sort(list.begin(), list.end(), [&](const DrawItem* a, const DrawItem* b) {
+            const auto ka = key(*a);
+            const auto kb = key(*b);
+            if (ka != kb) return ka < kb;
+            return objects_[a->object].depth < objects_[b->object].depth;
+        });
+        for (const DrawItem* item : list) {
+            const std::uint32_t instance = append(*item);
+            if (!batches.empty() && key(*batches.back().item) == key(*item))
+                ++batches.back().instanceCount;
+            else
+                batches.push_back({item, instance, 1});
+        }
+    };
+    group(opaque, opaqueBatches_, [](const DrawItem& i) {
+        return std::make_tuple(i.variant, i.texture, i.material, i.mesh, i.subMesh, i.receiveShadows, i.mirrored);
+    });
+    std::stable_sort(opaqueBatches_.begin(), opaqueBatches_.end(), [this](const Batch& a, const Batch& b) {
+        return objects_[a.item->object].depth < objects_[b.item->object].depth;
+    });
+    group(casters, shadowBatches_, [](const DrawItem& i) { return std::make_tuple(i.mesh, i.subMesh, i.mirrored); });
+    for (const DrawItem* item : transparentItems_) transparentInstances_.push_back(append(*item));
+
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+    }
+}
+
+// --- light and shadow
+
+GlRenderer::LightSetup GlRenderer::SetUpLight(World& world, const std::vector<Camera*>& cameras, float aspect) {
+    LightSetup setup;
+    const RenderSettings& settings = RenderSettings::Current();
+    setup.ambient = settings.ambientColor;
+    setup.fogColor = settings.fogColor;
+    setup.fogDensity = std::max(0.0f, settings.fogDensity);
+    for (const Light* light : world.FindObjectsOfType<Light>()) {
+        if (light->Enabled() && light->type == Light::DIRECTIONAL) {
+            setup.light = light;
+            break;
+        }
+    }
+    if (setup.light == nullptr) return setup;
+    const Light& light = *setup.light;
+    const Vector3 forward = light.GetTransform().Forward();
+    setup.towardsLight = -forward;
+    setup.color = {light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity};
+    setup.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+
+    const int mapSize = QualitySettings::ShadowMapSize();
+    EnsureShadowMap(light.shadows ? mapSize : 0);
+    const bool anyCaster =
+        std::any_of(items_.begin(), items_.end(), [](const DrawItem& i) { return i.castShadows && !i.transparent; });
+    if (!light.shadows || mapSize == 0 || cameras.empty() || !anyCaster || setup.strength == 0.0f) return setup;
+
+    // The region to shadow: the slice of the main camera's view up to the shadow distance,
+    // taken as the sphere around its corners so that the map does not swim as the camera turns.
+    Camera* main = Camera::Main();
+    const Camera& camera = std::find(cameras.begin(), cameras.end(), main) != cameras.end() ? *main : *cameras.front();
+    const Transform& eye = camera.GetTransform();
+    const float nearDepth = camera.nearClipPlane;
+    const float farDepth = std::max(nearDepth + 0.01f, std::min(camera.farClipPlane, SHADOW_DISTANCE));
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float depth = (i & 4) != 0 ? farDepth : nearDepth;
+        const float halfHeight = camera.orthographic ? camera.orthographicSize
+                                                     : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad) * depth;
+        const float x = ((i & 1) != 0 ? 1.0f : -1.0f) * halfHeight * aspect;
+        const float y = ((i & 2) != 0 ? 1.0f : -1.0f) * halfHeight;
+        corners[i] = eye.Position() + eye.Right() * x + eye.Up() * y + eye.Forward() * depth;
+    }
+    Vector3 centre;
+    for (const Vector3& c : corners) centre += c / 8.0f;
+    float radius = 0.0f;
+    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+    radius = std::ceil(radius);  // steps of a metre keep the texel size steady while the camera zooms
+
+    // Whole texels in the light's plane, so that edges stay put while the camera moves.
+    const Vector3 up = std::abs(forward.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    const Matrix4x4 orientation = Matrix4x4::LookAtLH(Vector3::Zero(), forward, up);
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
+    Vector3 inLight = orientation.MultiplyPoint3x4(centre);
+    inLight.x = std::floor(inLight.x / texel) * texel;
+    inLight.y = std::floor(inLight.y / texel) * texel;
+    centre = orientation.Inverse().MultiplyPoint3x4(inLight);
+
+    const float depthRange = 2.0f * radius + CASTER_MARGIN;
+    const Vector3 lightEye = centre - forward * (radius + CASTER_MARGIN);
+    setup.viewProjection =
+        Matrix4x4::OrthoLH(radius, 1.0f, 0.0f, depthRange) * Matrix4x4::LookAtLH(lightEye, centre, up);
+    setup.bias = texel / depthRange;
+    setup.shadows = true;
+    return setup;
+}
+
+// The map holds the faces turned away from the light: a lit surface then never shadows itself
+// (its solid's far side is behind it), and the ground, one-sided and facing the light, costs
+// nothing here. One-sided pieces therefore cast no shadow.
+void GlRenderer::DrawShadowMap(const LightSetup& light, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, light.viewProjection.Data());
+    for (const Batch& batch : shadowBatches_) {
+        glFrontFace(batch.item->mirrored ? GL_CCW : GL_CW);
+        DrawItemBatch(batch, stats);
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    stats.shadowMap = true;
+    stats.shadowMapSize = shadowSize_;
+}
+
+// --- cameras
+
+void GlRenderer::UseSurface(Surface& surface, const Matrix4x4& viewProjection, const Vector3& cameraPosition,
+                            const LightSetup& light) {
+    GlProgram& program = *surface.program;
+    program.Use();
+    glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, viewProjection.Data());
+    glUniformMatrix4fv(surface.lightViewProjection, 1, GL_FALSE, light.viewProjection.Data());
+    glUniform3f(surface.lightDirection, light.towardsLight.x, light.towardsLight.y, light.towardsLight.z);
+    glUniform3f(surface.lightColor, light.color.x, light.color.y, light.color.z);
+    glUniform3f(surface.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(surface.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+    glUniform1f(surface.fogDensity, light.fogDensity);
+    glUniform3f(surface.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    glUniform1f(surface.shadowBias, light.bias);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, light.shadows ? shadowDepth_ : noShadow_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& [name, value] : Shader::GlobalFloats())
+        if (const GLint at = program.Uniform(name); at >= 0) glUniform1f(at, value);
+    for (const auto& [name, value] : Shader::GlobalVectors())
+        if (const GLint at = program.Uniform(name); at >= 0) glUniform4f(at, value.x, value.y, value.z, value.w);
+}
+
+void GlRenderer::DrawItemBatch(const Batch& batch, RenderStats& stats) {
+    const DrawItem& item = *batch.item;
+    const GlMesh::SubMesh& part = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
+    glBindVertexArray(item.mesh->vertexArray);
+    PointInstanceAttributes(instanceBuffer_,
+                            static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float));
+    glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(part.firstByte), static_cast<GLsizei>(batch.instanceCount));
+    ++stats.drawCalls;
+    stats.triangles += part.indexCount / 3 * static_cast<int>(batch.instanceCount);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats) {
+    const Matrix4x4 view = camera.ViewMatrix();
+    const Matrix4x4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+    const Vector3 cameraPosition = camera.GetTransform().Position();
+
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        // The window is opaque whatever the background's alpha.
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    // Surfaces leave alpha alone, so captures come out opaque.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    Surface* surface = nullptr;
+    const Material* material = nullptr;
+    float shadowStrength = -1.0f;
+    // False when the item's program does not build (logged): it is skipped.
+    const auto prepare = [&](const DrawItem& item) {
+        const bool shadowed = light.shadows && item.receiveShadows && item.variant != VARIANT_UNLIT;
+        Surface* wanted = SurfaceFor(item.variant, item.texture != textures_.White(), shadowed);
+        if (wanted == nullptr) return false;
+        if (wanted != surface) {
+            UseSurface(*wanted, viewProjection, cameraPosition, light);
+            surface = wanted;
+            material = nullptr;
+            shadowStrength = -1.0f;
+        }
+        if (item.material != material) {
+            const Color& c = item.material->color;
+            glUniform4f(surface->color, c.r, c.g, c.b, c.a);
+            const Vector2 scale = item.material->MainTextureScale();
+            const Vector2 offset = item.material->MainTextureOffset();
+            glUniform4f(surface->uvTransform, scale.x, scale.y, offset.x, offset.y);
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+            material = item.material;
+        }
+        const float strength = shadowed ? light.strength : 0.0f;
+        if (strength != shadowStrength) {
+            glUniform1f(surface->shadowStrength, strength);
+            shadowStrength = strength;
+        }
+        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        return true;
+    };
+
+    for (const Batch& batch : opaqueBatches_)
+        if (prepare(*batch.item)) DrawItemBatch(batch, stats);
+
+    if (!transparentItems_.empty()) {
+        // Far to near, by the distance of each object's origin along the view.
+        std::vector<std::size_t> order(transparentItems_.size());
+        std::vector<float> depth(transparentItems_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            depth[i] = view.MultiplyPoint3x4(objects_[transparentItems_[i]->object].position).z;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&depth](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const std::size_t i : order)
+            if (prepare(*transparentItems_[i]))
+                DrawItemBatch({transparentItems_[i], transparentInstances_[i], 1}, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    stats.renderers += static_cast<int>(objects_.size());
+
+    DrawParticles(camera, viewProjection, stats);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats) {
+    if (particleBatches_.empty()) return;
+    const Transform& eye = camera.GetTransform();
+    const Vector3 right = eye.Right();
+    const Vector3 up = eye.Up();
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(particleProgram_.Uniform("uCameraRight"), right.x, right.y, right.z);
+    glUniform3f(particleProgram_.Uniform("uCameraUp"), up.x, up.y, up.z);
+    const GLint textured = particleProgram_.Uniform("uTextured");
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (const ParticleBatch& batch : particleBatches_) {
+        for (unsigned i = 0; i < 2; ++i)
+            glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<const void*>((batch.first * 8 + i * 4) * sizeof(float)));
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glUniform1f(textured, batch.textured ? 1.0f : 0.0f);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+        stats.particles += static_cast<int>(batch.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine

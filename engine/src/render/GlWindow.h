@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <SDL.h>
+
+namespace engine {
+
+struct EngineSettings;
+
+// The SDL window with its OpenGL 3.3 core context, current on the main thread for as long as the
+// window lives. Owns SDL's video subsystem for that time.
+class GlWindow {
+public:
+    // Opens a resizable, high-DPI aware window as the settings ask; nullptr, logged under
+    // "RENDER", when there is no display, no OpenGL 3.3 or the window cannot be made.
+    static std::unique_ptr<GlWindow> Open(const EngineSettings& settings);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Hands every pending event to `handle`, in the order SDL queued them.
+    void PollEvents(const std::function<void(const SDL_Event&)>& handle);
+    // The drawable area in pixels (larger than the window's size in points on high-DPI screens).
+    void DrawableSize(int& width, int& height) const;
+    void Swap();
+    [[nodiscard]] SDL_Window* Handle() const { return window_; }
+
+private:
+    GlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/render/RenderSystem.h"
+
+#include <string_view>
+#include <system_error>
+
+#include "engine/debug/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/SdlInput.h"
+#include "render/GlRenderer.h"
+#include "render/GlWindow.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<GlWindow> window)
+    : engine_(engine), window_(std::move(window)), renderer_(std::make_unique<GlRenderer>()) {
+    int width = 0;
+    int height = 0;
+    window_->DrawableSize(width, height);
+    Screen::SetSize(width, height);
+}
+
+RenderSystem::~RenderSystem() {
+    // Requests made after the last frame get the last frame.
+    WritePendingCaptures();
+}
+
+RenderSystem* RenderSystem::Current() {
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->FindSubsystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::BeginFrame() {
+    // The input system is made here rather than with the window, so that it comes after the
+    // window among the subsystems and reads this frame's events in its own BeginFrame.
+    if (input_ == nullptr) {
+        if (InputSystem* input = InputSystem::Current()) {
+            input_ = std::make_unique<SdlInput>(*input);
+            input_->SetTextHook([](std::string_view text) {
+                if (UiSystem* ui = UiSystem::Current()) ui->PushText(text);
+            });
+        }
+    }
+    window_->PollEvents([this](const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
+            engine_.RequestQuit();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                engine_.RequestQuit();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int width = 0;
+                int height = 0;
+                window_->DrawableSize(width, height);
+                Screen::SetSize(width, height);
+            }
+        }
+        if (input_ != nullptr) input_->Handle(event);
+    });
+    if (input_ != nullptr) input_->Update();
+}
+
+void RenderSystem::Render() {
+    int width = 0;
+    int height = 0;
+    window_->DrawableSize(width, height);
+    const UiDrawList* interface = nullptr;
+    if (UiSystem* ui = UiSystem::Current()) interface = &ui->DrawList();
+    renderer_->DrawFrame(engine_.GetWorld(), interface, width, height, stats_);
+    ++framesDrawn_;
+    WritePendingCaptures();  // from the back buffer, before it goes to the screen
+    window_->Swap();
+}
+
+void RenderSystem::RequestCapture(std::filesystem::path file) {
+    if (file.is_relative()) file = DataFolders::Data() / file;
+    pendingCaptures_.push_back(std::move(file));
+}
+
+void RenderSystem::WritePendingCaptures() {
+    if (pendingCaptures_.empty()) return;
+    const std::shared_ptr<Texture> frame = renderer_->ReadPixels();
+    for (const std::filesystem::path& file : pendingCaptures_) {
+        if (frame == nullptr) {
+            Log::Warning("RENDER", "no frame drawn yet; screenshot " + file.string() + " not written");
+            continue;
+        }
+        std::error_code ignored;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+        std::string error;
+        if (frame->Save(file, &error))
+            Log::Info("RENDER", "screenshot written to " + file.string());
+        else
+            Log::Warning("RENDER", "cannot write screenshot " + error);
+    }
+    pendingCaptures_.clear();
+}
+
+std::shared_ptr<Texture> RenderSystem::ReadPixels() const {
+    return renderer_->ReadPixels();
+}
+
+Color32 RenderSystem::ReadPixel(int x, int y) const {
+    return renderer_->ReadPixel(x, y);
+}
+
+}  // namespace engine

@@ -1,0 +1,657 @@
+// The renderer in a real window on a virtual display of the test's own: scenes drawn at known
+// cameras, read back pixel by pixel. Every test is skipped when no display can be started.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/LogCapture.h"
+#include "engine/math/MathTestSupport.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Camera;
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::QualitySettings;
+using engine::ScreenCapture;
+using engine::Vector3;
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
+const Color BACKGROUND{0.2f, 0.4f, 0.8f, 1.0f};
+const Color32 BACKGROUND_PIXEL{51, 102, 204, 255};
+
+MATCHER_P2(IsNearPixel, expected, tolerance, "") {
+    const Color32 e = expected;
+    return std::abs(int{arg.r} - int{e.r}) <= tolerance && std::abs(int{arg.g} - int{e.g}) <= tolerance &&
+           std::abs(int{arg.b} - int{e.b}) <= tolerance;
+}
+
+int Brightest(Color32 c) {
+    return std::max({int{c.r}, int{c.g}, int{c.b}});
+}
+
+// Two small pictures in the test's assets folder: a 2 x 2 checker (red top-left and bottom-right,
+// blue elsewhere) and a red-left, blue-right pair of halves.
+void WriteTextures(const fs::path& folder) {
+    constexpr std::uint32_t RED = 0xFF0000FFu;
+    constexpr std::uint32_t BLUE = 0xFFFF0000u;
+    fs::create_directories(folder);
+    engine::Texture checker(2, 2);
+    checker.Row(0)[0] = RED;
+    checker.Row(0)[1] = BLUE;
+    checker.Row(1)[0] = BLUE;
+    checker.Row(1)[1] = RED;
+    ASSERT_TRUE(checker.Save(folder / "checker.png"));
+    engine::Texture halves(2, 1);
+    halves.Row(0)[0] = RED;
+    halves.Row(0)[1] = BLUE;
+    ASSERT_TRUE(halves.Save(folder / "halves.png"));
+}
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (vexmoor::testsupport::XvfbDisplay::Shared() == nullptr)
+            GTEST_SKIP() << "no display to render on: " << vexmoor::testsupport::XvfbDisplay::FailureReason();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ = fs::temp_directory_path() / ("vexmoor-gl-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "resources" / "Settings");
+        WriteTextures(root_ / "textures");
+        engine::DataFolders::SetRoot(root_ / "home");
+        engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{
+            .headless = true, .window = true, .windowWidth = WIDTH, .windowHeight = HEIGHT, .assetsRoot = root_});
+        renderer_ = engine::RenderSystem::Current();
+        ASSERT_NE(renderer_, nullptr) << "a display is there, yet no window opened";
+        ASSERT_EQ(engine::Screen::Width(), WIDTH);
+        ASSERT_EQ(engine::Screen::Height(), HEIGHT);
+        // Sharp texels, so that a sample inside one shows its colour alone.
+        for (const char* file : {"textures/checker.png", "textures/halves.png"})
+            if (auto texture = engine::TextureCache::Get(file)) texture->smooth = false;
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        engine::TextureCache::Clear();
+        engine::Shader::ClearGlobals();
+        engine::DataFolders::ResetRoot();
+        std::error_code ignored;
+        if (!root_.empty()) fs::remove_all(root_, ignored);
+    }
+
+    Material& MakeMaterial(const std::string& name, Color color, std::string shader = "Lit", std::string texture = "") {
+        auto material = std::make_unique<Material>();
+        material->color = color;
+        material->shader = std::move(shader);
+        material->mainTexture = std::move(texture);
+        Material& result = *material;
+        engine_->Assets().Add("Materials/" + name, std::move(material));
+        return result;
+    }
+
+    GameObject& AddShape(const std::string& primitive, Vector3 position, Material* material) {
+        GameObject& object = GameObject::Create(primitive);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<engine::MeshFilter>().primitive = primitive;
+        object.AddComponent<engine::MeshRenderer>().materials = {material};
+        return object;
+    }
+
+    // A camera at `position` looking at `target`; orthographic when `orthographicSize` > 0.
+    Camera& AddCamera(Vector3 position, Vector3 target, float orthographicSize = 0.0f) {
+        GameObject& object = GameObject::Create("Camera");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().LookAt(target);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.backgroundColor = BACKGROUND;
+        camera.orthographic = orthographicSize > 0.0f;
+        camera.orthographicSize = orthographicSize;
+        return camera;
+    }
+
+    engine::Light& AddSun(Vector3 direction, bool shadows = true) {
+        GameObject& object = GameObject::Create("Sun");
+        object.GetTransform().LookAt(direction);
+        engine::Light& light = object.AddComponent<engine::Light>();
+        light.shadows = shadows;
+        return light;
+    }
+
+    // The pixel the camera shows `world` at.
+    static Color32 PixelAt(const Camera& camera, Vector3 world) {
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        return ScreenCapture::ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    // A unit square on the xy plane at the origin, facing a camera at -z, as a mesh of its own.
+    static Mesh& AddSquareMesh(GameObject& object, Material& material) {
+        auto mesh = std::make_unique<Mesh>("Square");
+        mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        mesh->RecalculateNormals();
+        Mesh& result = object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
+        object.AddComponent<engine::MeshRenderer>().materials = {&material};
+        return result;
+    }
+
+    fs::path root_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::RenderSystem* renderer_ = nullptr;
+};
+
+// --- a lit, textured cube on a coloured plane
+
+// The light comes from the left, above and a little in front: the cube's top is lit most, its
+// front a little, its right side not at all, and its shadow falls on the plane to its right.
+const Vector3 SUN_DIRECTION{1.0f, -1.0f, 0.3f};
+const Vector3 EYE{3.0f, 3.0f, -5.0f};
+const Vector3 LIT_GROUND{1.2f, -0.5f, -1.5f};
+const Vector3 SHADOWED_GROUND{1.0f, -0.5f, 0.3f};
+
+class CubeSceneTest : public RenderSystemTest {
+protected:
+    void BuildScene() {
+        camera_ = &AddCamera(EYE, Vector3::Zero());
+        AddSun(SUN_DIRECTION);
+        AddShape("Cube", Vector3::Zero(), &MakeMaterial("Checker", Color::White(), "Lit", "textures/checker.png"));
+        GameObject& plane = AddShape("Plane", {0, -0.5f, 0}, &MakeMaterial("Grass", {0.2f, 0.8f, 0.2f, 1.0f}));
+        plane.GetTransform().SetLocalScale({0.5f, 1.0f, 0.5f});
+    }
+    Color32 At(Vector3 world) const { return PixelAt(*camera_, world); }
+
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(CubeSceneTest, ShowsTheLitFacesTheTextureThePlaneAndTheBackground) {
+    BuildScene();
+    engine_->RunFrame();
+    ASSERT_EQ(renderer_->FramesDrawn(), 1);
+
+    // Texture colours where the checker's texels fall on the top face (u along +x, v along +z).
+    const Color32 topRed = At({-0.25f, 0.5f, 0.25f});
+    const Color32 topBlue = At({0.25f, 0.5f, 0.25f});
+    EXPECT_GT(topRed.r, 200);
+    EXPECT_LT(std::max(topRed.g, topRed.b), 40);
+    EXPECT_GT(topBlue.b, 200);
+    EXPECT_LT(std::max(topBlue.r, topBlue.g), 40);
+    EXPECT_THAT(At({0.25f, 0.5f, -0.25f}), IsNearPixel(topRed, 2));
+
+    // The same red texel on three faces: brightest where the light falls most directly.
+    const Color32 frontRed = At({-0.25f, 0.25f, -0.5f});
+    const Color32 sideRed = At({0.5f, 0.25f, -0.25f});
+    EXPECT_GT(Brightest(topRed), Brightest(frontRed) + 30) << ::testing::PrintToString(frontRed);
+    EXPECT_GT(Brightest(frontRed), Brightest(sideRed) + 30) << ::testing::PrintToString(sideRed);
+    EXPECT_LT(std::max(sideRed.g, sideRed.b), 20);
+    EXPECT_GT(sideRed.r, 60);  // the shaded side still gets the ambient light
+
+    // The plane's own colour, lit from above.
+    const Color32 grass = At(LIT_GROUND);
+    EXPECT_GT(grass.g, 150);
+    EXPECT_GT(grass.g, 2 * std::max(grass.r, grass.b));
+
+    EXPECT_THAT(ScreenCapture::ReadPixel(0, HEIGHT - 1), IsNearPixel(BACKGROUND_PIXEL, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 1, HEIGHT - 1), IsNearPixel(BACKGROUND_PIXEL, 1));
+}
+
+// Both levels draw the scene; only the normal one pays for a shadow map and multisampling, and
+// only there the cube darkens the ground beside it.
+struct QualityCase {
+    int level;
+    bool shadows;
+    int samples;
+};
+
+class QualityLevelTest : public CubeSceneTest, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(QualityLevelTest, ChangesWhatIsDrawnAndWhatItCosts) {
+    const QualityCase& c = GetParam();
+    QualitySettings::SetQualityLevel(c.level);
+    BuildScene();
+    engine_->RunFrame();
+
+    const engine::RenderStats& stats = renderer_->LastFrameStats();
+    EXPECT_EQ(stats.shadowMap, c.shadows);
+    EXPECT_EQ(stats.shadowMapSize, c.shadows ? QualitySettings::ShadowMapSize(c.level) : 0);
+    EXPECT_EQ(stats.shadowDrawCalls > 0, c.shadows);
+    EXPECT_EQ(stats.msaaSamples, c.samples);
+    EXPECT_EQ(stats.cameras, 1);
+    EXPECT_EQ(stats.renderers, 2);
+
+    EXPECT_GT(At({-0.25f, 0.5f, 0.25f}).r, 200);  // the cube is there either way
+    const Color32 lit = At(LIT_GROUND);
+    const Color32 shadowed = At(SHADOWED_GROUND);
+    if (c.shadows) {
+        EXPECT_GT(lit.g, shadowed.g + 80) << ::testing::PrintToString(shadowed);
+    } else {
+        EXPECT_THAT(shadowed, IsNearPixel(lit, 6));
+    }
+
+    // Switching level while running takes effect with the next frame.
+    QualitySettings::SetQualityLevel(1 - c.level);
+    engine_->RunFrame();
+    EXPECT_EQ(renderer_->LastFrameStats().shadowMap, !c.shadows);
+    EXPECT_GT(At({-0.25f, 0.5f, 0.25f}).r, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QualityLevelTest,
+                         ::testing::Values(QualityCase{QualitySettings::LOW, false, 0},
+                                           QualityCase{QualitySettings::NORMAL, true,
+                                                       QualitySettings::AntiAliasing(QualitySettings::NORMAL)}),
+                         [](const auto& info) { return std::string(QualitySettings::LevelName(info.param.level)); });
+
+TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialDrawTogether) {
+    AddCamera({0, 0, -30}, Vector3::Zero());
+    Material& steel = MakeMaterial("Steel", Color::Gray());
+    Material& rust = MakeMaterial("Rust", Color::Red());
+    for (int i = 0; i < 100; ++i)
+        AddShape("Cube", {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 5.0f, 0}, &steel);
+    for (int i = 0; i < 10; ++i) AddShape("Cube", {static_cast<float>(i) - 5.0f, 6.0f, 0}, &rust);
+    AddShape("Sphere", {0, 8, 0}, &steel);
+    QualitySettings::SetQualityLevel(QualitySettings::LOW);
+    engine_->RunFrame();
+    const engine::RenderStats& stats = renderer_->LastFrameStats();
+    EXPECT_EQ(stats.renderers, 111);
+    EXPECT_EQ(stats.drawCalls, 3);  // steel cubes, rust cubes, the sphere
+    EXPECT_EQ(stats.triangles, 110 * 12 + static_cast<int>(Mesh::Primitive("Sphere")->triangles.size() / 3));
+}
+
+// --- meshes built and changed in code
+
+TEST_F(RenderSystemTest, AMeshChangedBetweenFramesIsDrawnAsChanged) {
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& object = GameObject::Create("Sea");
+    Mesh& mesh = AddSquareMesh(object, MakeMaterial("Sea", Color::Red(), "Unlit"));
+    for (Vector3& v : mesh.vertices) v.x -= 0.5f;  // over the left half of the view's middle
+    mesh.MarkChanged();
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, {-0.5f, 0, 0}), IsNearPixel(Color32{255, 0, 0, 255}, 1));
+    EXPECT_THAT(PixelAt(camera, {0.5f, 0, 0}), IsNearPixel(BACKGROUND_PIXEL, 1));
+
+    for (Vector3& v : mesh.vertices) v.x += 1.0f;
+    mesh.RecalculateNormals();  // marks it changed, as a deforming surface does every frame
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, {-0.5f, 0, 0}), IsNearPixel(BACKGROUND_PIXEL, 1));
+    EXPECT_THAT(PixelAt(camera, {0.5f, 0, 0}), IsNearPixel(Color32{255, 0, 0, 255}, 1));
+
+    mesh.Clear();  // nothing left to draw
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, {0.5f, 0, 0}), IsNearPixel(BACKGROUND_PIXEL, 1));
+}
+
+TEST_F(RenderSystemTest, SubMeshesDrawWithTheMaterialOfTheirSlot) {
+    engine::LogCapture log;
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& object = GameObject::Create("Sign");
+    auto mesh = std::make_unique<Mesh>("Sign");
+    mesh->vertices = {{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}};
+    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}, {3, 2, 4, 3, 4, 5}};
+    object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.materials = {&MakeMaterial("Red", Color::Red(), "Unlit"), &MakeMaterial("Blue", Color::Blue(), "Unlit")};
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, {-0.5f, 0, 0}), IsNearPixel(Color32{255, 0, 0, 255}, 1));
+    EXPECT_THAT(PixelAt(camera, {0.5f, 0, 0}), IsNearPixel(Color32{0, 0, 255, 255}, 1));
+
+    renderer.materials[1] = nullptr;  // an empty slot shows up in magenta
+    engine_->RunFrame();
+    const Color32 missing = PixelAt(camera, {0.5f, 0, 0});
+    EXPECT_GT(std::min(missing.r, missing.b), 60);
+    EXPECT_LT(missing.g, 10);
+
+    renderer.materials.resize(1);  // a sub-mesh without a slot is not drawn
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, {0.5f, 0, 0}), IsNearPixel(BACKGROUND_PIXEL, 1));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// Made first and nearest: the opaque quad must still go down first, and the far transparent one
+// before the near one. In full white ambient light a lit colour is the material's own.
+TEST_F(RenderSystemTest, TransparentSurfacesBlendFarToNearOverTheOpaqueOnes) {
+    {
+        std::ofstream settings(root_ / "resources" / "Settings" / "Render.json");
+        settings << R"({"type": "RenderSettings", "fields": {"ambientColor": [1, 1, 1, 1]}})";
+    }
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& near = GameObject::Create("Near");
+    near.GetTransform().SetPosition({0.25f, 0, -2});
+    AddSquareMesh(near, MakeMaterial("Green", {0, 1, 0, 0.5f}, "Transparent"));
+    GameObject& far = GameObject::Create("Far");
+    far.GetTransform().SetPosition({0, 0, -1});
+    AddSquareMesh(far, MakeMaterial("Blue", {0, 0, 1, 0.5f}, "Transparent"));
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetLocalScale({3, 3, 1});
+    AddSquareMesh(wall, MakeMaterial("Red", Color::Red()));
+    engine_->RunFrame();
+
+    EXPECT_THAT(PixelAt(camera, {-0.6f, 0.6f, 0}), IsNearPixel(Color32{255, 0, 0, 255}, 1));  // the wall alone
+    EXPECT_THAT(PixelAt(camera, {-0.4f, 0, 0}), IsNearPixel(Color32{128, 0, 128, 255}, 2));   // blue over it
+    EXPECT_THAT(PixelAt(camera, {0.1f, 0, 0}), IsNearPixel(Color32{64, 128, 64, 255}, 2));    // green over both
+}
+
+// --- materials: texture offsets, shared and own
+
+TEST_F(RenderSystemTest, ScrollingASharedMaterialMovesEveryUserAndAnOwnCopyOnlyItsRenderer) {
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    Material& water = MakeMaterial("Water", Color::White(), "Unlit", "textures/halves.png");
+    GameObject& upper = GameObject::Create("Upper");
+    upper.GetTransform().SetPosition({0, 0.5f, 0});
+    AddSquareMesh(upper, water);
+    GameObject& lower = GameObject::Create("Lower");
+    lower.GetTransform().SetPosition({0, -0.5f, 0});
+    AddSquareMesh(lower, water);
+    const Color32 red{255, 0, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    const auto left = [&](GameObject& o) {
+        return PixelAt(camera, o.GetTransform().Position() + Vector3{-0.25f, 0, 0});
+    };
+
+    engine_->RunFrame();
+    EXPECT_THAT(left(upper), IsNearPixel(red, 1));
+    EXPECT_THAT(left(lower), IsNearPixel(red, 1));
+
+    water.SetTextureOffset("_BaseMap", {0.5f, 0.0f});  // half a picture along: the halves swap
+    engine_->RunFrame();
+    EXPECT_THAT(left(upper), IsNearPixel(blue, 1));
+    EXPECT_THAT(left(lower), IsNearPixel(blue, 1));
+
+    upper.GetComponent<engine::MeshRenderer>()->material()->SetTextureOffset("_BaseMap", {1.0f, 0.0f});
+    engine_->RunFrame();
+    EXPECT_THAT(left(upper), IsNearPixel(red, 1));  // a whole picture along: back where it was
+    EXPECT_THAT(left(lower), IsNearPixel(blue, 1));
+
+    lower.GetComponent<engine::MeshRenderer>()->material()->color = Color::Black();
+    engine_->RunFrame();
+    EXPECT_THAT(left(lower), IsNearPixel(Color32{0, 0, 0, 255}, 1));
+    EXPECT_THAT(left(upper), IsNearPixel(red, 1));
+}
+
+// --- cameras
+
+struct ProjectionCase {
+    std::string name;
+    float orthographicSize;  // 0: perspective, 60 degrees
+};
+
+class CameraProjectionTest : public RenderSystemTest, public ::testing::WithParamInterface<ProjectionCase> {};
+
+// The cube's front face covers exactly the screen rectangle the camera maps its corners to.
+TEST_P(CameraProjectionTest, DrawsWhereTheCameraMapsTheWorld) {
+    Camera& camera = AddCamera({0, 0, -4}, Vector3::Zero(), GetParam().orthographicSize);
+    AddShape("Cube", Vector3::Zero(), &MakeMaterial("White", Color::White(), "Unlit"));
+    engine_->RunFrame();
+    const Vector3 low = camera.WorldToScreenPoint({-0.5f, -0.5f, -0.5f});
+    const Vector3 high = camera.WorldToScreenPoint({0.5f, 0.5f, -0.5f});
+    const Color32 white{255, 255, 255, 255};
+    constexpr float MARGIN = 3.0f;
+    for (const auto& [x, y, inside] :
+         std::vector<std::tuple<float, float, bool>>{{low.x + MARGIN, low.y + MARGIN, true},
+                                                     {high.x - MARGIN, high.y - MARGIN, true},
+                                                     {low.x - MARGIN, (low.y + high.y) / 2, false},
+                                                     {high.x + MARGIN, (low.y + high.y) / 2, false},
+                                                     {(low.x + high.x) / 2, high.y + MARGIN, false},
+                                                     {(low.x + high.x) / 2, low.y - MARGIN, false}}) {
+        EXPECT_THAT(ScreenCapture::ReadPixel(static_cast<int>(x), static_cast<int>(y)),
+                    IsNearPixel(inside ? white : BACKGROUND_PIXEL, 1))
+            << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraProjectionTest,
+                         ::testing::Values(ProjectionCase{"Perspective", 0.0f}, ProjectionCase{"Orthographic", 1.5f}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndClearAsTheirFlagsSay) {
+    // Made first but drawn last: it only clears depth, so the first camera's background stays.
+    Camera& overlay = AddCamera({0, 0, -10}, Vector3::Zero(), 2.0f);
+    overlay.depth = 1;
+    overlay.clearFlags = engine::CameraClearFlags::Depth;
+    overlay.GetTransform().SetPosition({-1.0f, 0, -10});  // sees the cube 1 m right of centre
+    Camera& base = AddCamera({0, 0, -10}, Vector3::Zero(), 2.0f);
+    base.backgroundColor = Color::Red();
+    AddShape("Cube", Vector3::Zero(), &MakeMaterial("White", Color::White(), "Unlit"));
+    engine_->RunFrame();
+
+    const Color32 white{255, 255, 255, 255};
+    const Color32 red{255, 0, 0, 255};
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, 2), IsNearPixel(red, 1));
+    EXPECT_THAT(PixelAt(base, Vector3::Zero()), IsNearPixel(white, 1));     // the base camera's cube
+    EXPECT_THAT(PixelAt(overlay, Vector3::Zero()), IsNearPixel(white, 1));  // and the overlay's
+    EXPECT_EQ(renderer_->LastFrameStats().cameras, 2);
+
+    overlay.clearFlags = engine::CameraClearFlags::SolidColor;  // now it paints over the base camera
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, 2), IsNearPixel(BACKGROUND_PIXEL, 1));
+    EXPECT_THAT(PixelAt(base, Vector3::Zero()), IsNearPixel(BACKGROUND_PIXEL, 1));
+
+    overlay.SetEnabled(false);
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, 2), IsNearPixel(red, 1));
+    EXPECT_EQ(renderer_->LastFrameStats().cameras, 1);
+}
+
+// --- particles, global shader values, the interface
+
+TEST_F(RenderSystemTest, ParticlesAreDrawnAsSoftSpotsFacingTheCamera) {
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& emitter = GameObject::Create("Dust");
+    auto& particles = emitter.AddComponent<engine::ParticleSystem>();
+    particles.emissionRateOverTime = 0.0f;
+    particles.startSpeed = 0.0f;
+    particles.startSize = 1.0f;
+    particles.startLifetime = 10.0f;
+    particles.startColor = Color::Yellow();
+    particles.Emit(1);
+    engine_->RunFrame();
+
+    EXPECT_EQ(renderer_->LastFrameStats().particles, 1);
+    EXPECT_THAT(PixelAt(camera, Vector3::Zero()), IsNearPixel(Color32{255, 255, 0, 255}, 2));
+    // The square's corner is outside the round spot.
+    EXPECT_THAT(PixelAt(camera, {0.45f, 0.45f, 0}), IsNearPixel(BACKGROUND_PIXEL, 2));
+
+    particles.Clear();
+    engine_->RunFrame();
+    EXPECT_EQ(renderer_->LastFrameStats().particles, 0);
+    EXPECT_THAT(PixelAt(camera, Vector3::Zero()), IsNearPixel(BACKGROUND_PIXEL, 1));
+}
+
+TEST_F(RenderSystemTest, FoliageBendsAwayFromTheActorItReadsFromGlobalShaderValues) {
+    Camera& camera = AddCamera({0, 1, -10}, {0, 1, 0}, 1.5f);
+    GameObject& reed = GameObject::Create("Reed");
+    Mesh& mesh = AddSquareMesh(reed, MakeMaterial("Reed", Color::Green(), "Foliage"));
+    for (Vector3& v : mesh.vertices) v = {v.x * 0.4f, v.y * 2.0f + 1.0f, 0};  // 0.4 wide, 2 high, standing on y = 0
+    mesh.RecalculateNormals();
+    const Vector3 tip{0, 1.9f, 0};
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, tip), ::testing::Not(IsNearPixel(BACKGROUND_PIXEL, 4)));
+
+    engine::Shader::SetGlobalVector("_ActorPosition", {-0.5f, 0, 0, 0});
+    engine::Shader::SetGlobalFloat("_InteractionRadius", 2.0f);
+    engine::Shader::SetGlobalFloat("_InteractionStrength", 1.0f);
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, tip), IsNearPixel(BACKGROUND_PIXEL, 1));  // the tip is pushed away
+    EXPECT_THAT(PixelAt(camera, {0, 0.05f, 0}), ::testing::Not(IsNearPixel(BACKGROUND_PIXEL, 4)));  // the foot stays
+
+    engine::Shader::SetGlobalFloat("_InteractionRadius", 0.0f);
+    engine_->RunFrame();
+    EXPECT_THAT(PixelAt(camera, tip), ::testing::Not(IsNearPixel(BACKGROUND_PIXEL, 4)));
+}
+
+TEST_F(RenderSystemTest, TheInterfaceIsBlendedOverTheScene) {
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+    const auto place = [&](GameObject& element, float x, float y, float w, float h) {
+        element.GetTransform().SetParent(&canvasObject.GetTransform(), false);
+        auto& rect = element.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {x, y};
+        rect.sizeDelta = {w, h};
+    };
+    GameObject& veil = GameObject::Create("Veil");
+    place(veil, 0, 0, WIDTH / 2.0f, static_cast<float>(HEIGHT));
+    veil.AddComponent<engine::Image>().color = {1.0f, 0.0f, 0.0f, 0.5f};
+    GameObject& label = GameObject::Create("Label");
+    place(label, 170, 60, 140, 120);
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "88";
+    text.fontSize = 100.0f;
+    text.color = Color::Yellow();
+    engine_->RunFrame();
+
+    EXPECT_GT(renderer_->LastFrameStats().interfaceCommands, 0);
+    // Half red over the background on the left; the background alone on the right.
+    EXPECT_THAT(ScreenCapture::ReadPixel(20, 20), IsNearPixel(Color32{153, 51, 102, 255}, 2));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 5, HEIGHT - 5), IsNearPixel(BACKGROUND_PIXEL, 1));
+    // The text's glyphs are coverage tinted yellow over the background.
+    const std::shared_ptr<engine::Texture> frame = ScreenCapture::ReadPixels();
+    ASSERT_NE(frame, nullptr);
+    int yellow = 0;
+    for (int y = HEIGHT - 180; y < HEIGHT - 60; ++y) {
+        for (int x = 170; x < 310; ++x) {
+            const std::uint32_t p = frame->Row(y)[x];
+            if ((p & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && ((p >> 16) & 0xFF) < 40) ++yellow;
+        }
+    }
+    EXPECT_GT(yellow, 200);
+}
+
+// --- screen captures
+
+struct CaptureCase {
+    std::string file;
+    int tolerance;  // JPEG is lossy
+};
+
+class ScreenCaptureTest : public RenderSystemTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(ScreenCaptureTest, WritesTheNextFrameToAnImageFileInTheDataFolder) {
+    const CaptureCase& c = GetParam();
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& square = GameObject::Create("Square");
+    AddSquareMesh(square, MakeMaterial("Green", Color::Green(), "Unlit"));
+    engine_->RunFrame();
+
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(c.file));
+    const fs::path written = engine::DataFolders::DataPath() / c.file;
+    EXPECT_FALSE(fs::exists(written));                // not before the frame is drawn
+    square.GetTransform().SetPosition({0.8f, 0, 0});  // the capture shows the frame after the request
+    engine_->RunFrame();
+    ASSERT_TRUE(fs::exists(written));
+
+    std::string error;
+    const std::shared_ptr<engine::Texture> image = engine::Texture::Load(written, &error);
+    ASSERT_NE(image, nullptr) << error;
+    ASSERT_EQ(image->Width(), WIDTH);
+    ASSERT_EQ(image->Height(), HEIGHT);
+    const auto pixel = [&image](Vector3 screen) {
+        const std::uint32_t p = image->Row(HEIGHT - 1 - static_cast<int>(screen.y))[static_cast<int>(screen.x)];
+        return Color32{static_cast<std::uint8_t>(p & 0xFF), static_cast<std::uint8_t>((p >> 8) & 0xFF),
+                       static_cast<std::uint8_t>((p >> 16) & 0xFF), 255};
+    };
+    EXPECT_THAT(pixel(camera.WorldToScreenPoint({0.8f, 0, 0})), IsNearPixel(Color32{0, 255, 0, 255}, c.tolerance));
+    EXPECT_THAT(pixel(camera.WorldToScreenPoint({-0.8f, 0, 0})), IsNearPixel(BACKGROUND_PIXEL, c.tolerance));
+    EXPECT_THAT(pixel({5, HEIGHT - 5, 0}), IsNearPixel(BACKGROUND_PIXEL, c.tolerance));
+    if (c.tolerance == 0) {
+        EXPECT_EQ(image->Pixels(), ScreenCapture::ReadPixels()->Pixels());
+    }
+
+    fs::remove(written);
+    engine_->RunFrame();
+    EXPECT_FALSE(fs::exists(written));  // one request, one file
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenCaptureTest,
+                         ::testing::Values(CaptureCase{"shot.png", 0}, CaptureCase{"Veskar.jpg", 12},
+                                           CaptureCase{"albums/level 3.JPEG", 12}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Png") : "Jpeg" + std::to_string(info.index);
+                         });
+
+TEST_F(RenderSystemTest, CapturesRefuseUnknownFormatsAndKeepARequestMadeBeforeTheLastFrame) {
+    engine::LogCapture log;
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot("shot.tga"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "use .png, .jpg or .jpeg"));
+    engine_->RunFrame();
+    EXPECT_FALSE(fs::exists(engine::DataFolders::DataPath() / "shot.tga"));
+
+    // A request the engine does not live to draw is written from the last frame when it goes.
+    const fs::path absolute = root_ / "last.png";
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(absolute));
+    engine_.reset();
+    EXPECT_TRUE(fs::exists(absolute));
+}
+
+// --- the window
+
+TEST_F(RenderSystemTest, ClosingTheWindowAsksTheEngineToQuitAndAResizeReachesTheScreen) {
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    engine_->RunFrame();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+
+    SDL_SetWindowSize(window, 200, 150);
+    for (int i = 0; i < 200 && engine::Screen::Width() != 200; ++i) {
+        engine_->RunFrame();
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(engine::Screen::Width(), 200);
+    EXPECT_EQ(engine::Screen::Height(), 150);
+    engine_->RunFrame();
+    const std::shared_ptr<engine::Texture> frame = ScreenCapture::ReadPixels();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Width(), 200);
+    EXPECT_EQ(frame->Height(), 150);
+
+    EXPECT_FALSE(engine_->QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    engine_->RunFrame();
+    EXPECT_TRUE(engine_->QuitRequested());
+}
+
+}  // namespace
