@@ -6,22 +6,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/LevelRun.h"
+#include "core/GameEvent.h"
+#include "core/MyGameManager.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/time/Time.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
-    std::string scene = "0";
+    std::string scene = "1";  // the first theme until the main menu exists
     int frames = 600;
     int level = 0;
     int difficulty = 1;
@@ -30,6 +37,7 @@ struct Options {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assets = VEXMOOR_ASSETS_DIR;
 };
@@ -39,7 +47,7 @@ void PrintUsage() {
                  "               [--autopilot | --replay FILE] [--record FILE] [--difficulty D] [--seed S]\n"
                  "               [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
-                 "  --scene S         build index or name of the scene to start (default 0)\n"
+                 "  --scene S         build index or name of the scene to start (default 1, the first theme)\n"
                  "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
                  "  --autopilot       play the level by the autopilot until it is finished or lost\n"
                  "  --replay FILE     play the level by a recorded input script instead\n"
@@ -47,6 +55,7 @@ void PrintUsage() {
                  "  --difficulty D    1 easy, 2 medium, 3 hard (default 1), with --autopilot/--replay\n"
                  "  --seed S          the autopilot's opening push (default 0: none)\n"
                  "  --trace N         every N frames, log the rider's lean, the barrel and the damage\n"
+                 "  --screenshot F    in a window: save a PNG or JPEG of frame --frames to F and quit\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does)\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n";
@@ -68,7 +77,7 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.autopilot = true;
         } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
                    arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
-                   arg == "--data-dir" || arg == "--assets") {
+                   arg == "--screenshot" || arg == "--data-dir" || arg == "--assets") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -76,8 +85,10 @@ std::optional<Options> Parse(int argc, char** argv) {
             }
             if (arg == "--scene") {
                 options.scene = std::string(*v);
-            } else if (arg == "--record" || arg == "--replay") {
-                (arg == "--record" ? options.record : options.replay) = std::filesystem::path(*v);
+            } else if (arg == "--record" || arg == "--replay" || arg == "--screenshot") {
+                (arg == "--record"   ? options.record
+                 : arg == "--replay" ? options.replay
+                                     : options.screenshot) = std::filesystem::path(*v);
             } else if (arg == "--seed") {
                 auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), options.seed);
                 if (error != std::errc{} || end != v->data() + v->size()) {
@@ -157,18 +168,68 @@ int PlayLevel(engine::Engine& game, int index, const Options& options) {
     return result.Finished() ? 0 : 3;
 }
 
+// The game in its window until it is closed. Until the level's start overlay exists, a touch, a
+// click or a key starts the run once the camera has arrived, and after the run ends starts the
+// level again.
+// With --autopilot it steers (and presses start itself); with --screenshot FILE it captures the
+// window after --frames frames and quits.
+int PlayInWindow(engine::Engine& game, const Options& options) {
+    if (engine::RenderSystem::Current() == nullptr) {
+        engine::Log::Error("APP", "cannot open a window (is there a display?); try --headless");
+        return 1;
+    }
+    std::unique_ptr<vexmoor::Autopilot> autopilot;
+    if (options.autopilot) {
+        vexmoor::AutopilotSettings pilot;
+        pilot.seed = options.seed;
+        autopilot = std::make_unique<vexmoor::Autopilot>(pilot);
+        game.AddSubsystem(*autopilot);
+    }
+    vexmoor::GameEvent* start = game.Assets().Load<vexmoor::GameEvent>("Events/GameStart");
+    for (int frame = 1; !game.QuitRequested(); ++frame) {
+        game.RunFrame();
+        if (options.screenshot && frame >= options.frames) {
+            const bool saved = engine::ScreenCapture::CaptureScreenshot(*options.screenshot);
+            game.RunFrame();  // the capture is taken from the frame it was asked in
+            engine::Log::Info("APP", (saved ? "screenshot " : "no screenshot ") + options.screenshot->string());
+            break;
+        }
+        vexmoor::MyGameManager* manager = vexmoor::MyGameManager::GetInstance();
+        if (manager == nullptr) continue;
+        if (autopilot && manager->getGameStatus() == vexmoor::GameStatus::CameraAnimated && start != nullptr) {
+            start->Raise();
+            continue;
+        }
+        const bool pressed =
+            engine::Input::GetMouseButtonDown(0) || engine::Input::GetKeyDown(engine::KeyCode::Return) ||
+            (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
+        if (!pressed) continue;
+        const vexmoor::GameStatus status = manager->getGameStatus();
+        if (status == vexmoor::GameStatus::CameraAnimated && start != nullptr) {
+            start->Raise();
+        } else if (status == vexmoor::GameStatus::GameLost || status == vexmoor::GameStatus::LevelFinished) {
+            engine::Time::SetTimeScale(1.0f);
+            engine::Time::SetFixedDeltaTime(0.02f);
+            manager->SetGameStatus(vexmoor::GameStatus::GameSpawning, false);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return 2;
     if (options->dataDir) engine::DataFolders::SetRoot(*options->dataDir);
-    if (!options->headless) engine::Log::Warning("APP", "no window backend in this build yet; running headless");
 
-    engine::Engine game({.headless = true, .assetsRoot = options->assets});
+    engine::EngineSettings settings{.headless = options->headless, .assetsRoot = options->assets};
+    settings.window = !options->headless;
+    settings.sound = !options->headless;
+    engine::Engine game(settings);
     engine::SceneManager& scenes = game.Scenes();
     const int index = ResolveScene(scenes, options->scene);
-    if (options->autopilot || options->replay) return PlayLevel(game, index, *options);
+    if (options->headless && (options->autopilot || options->replay)) return PlayLevel(game, index, *options);
     if (index >= 0 && index < scenes.SceneCount() &&
         vexmoor::ChooseThemeOfScene(scenes.SceneNameAt(index), options->level))
         engine::Log::Info("APP", "playing " + scenes.SceneNameAt(index) + " level " + std::to_string(options->level));
@@ -178,6 +239,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("APP", "scene " + std::to_string(index) + " '" + scenes.ActiveSceneName() + "' loaded");
+    if (!options->headless) return PlayInWindow(game, *options);
     game.RunFrames(options->frames);
     engine::Log::Info("APP", "ran " + std::to_string(engine::Time::FrameCount()) + " frames, game time " +
                                  std::to_string(engine::Time::GameTime()) + " s");

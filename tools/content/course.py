@@ -25,9 +25,23 @@ import sys
 
 THICKNESS = 1.0  # of floor and slope slabs
 TRIGGER_SIZE = [1.5, 4.0, 4.0]
+# Materials a course may name in "materials" ({"ground": ..., "pit": ...}); these are the defaults.
+DEFAULT_MATERIALS = {"ground": "Materials/Beach/Sand", "pit": "Materials/Beach/Rock"}
 
 
-def slab(name, x0, y0, x1, y1, depth, tag="Road"):
+def visual(primitive, material, scale, position=None, rotation=None, name="Visual"):
+    """A child that only shows: a primitive mesh scaled to the piece, with one material."""
+    obj = {"name": name, "scale": [round(v, 4) for v in scale], "components": [
+        {"type": "MeshFilter", "fields": {"primitive": primitive}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material}]}}]}
+    if position is not None:
+        obj["position"] = position
+    if rotation is not None:
+        obj["rotation"] = rotation
+    return obj
+
+
+def slab(name, x0, y0, x1, y1, depth, material, tag="Road"):
     """A solid box whose top face runs from (x0, y0) to (x1, y1)."""
     dx, dy = x1 - x0, y1 - y0
     length = math.hypot(dx, dy)
@@ -37,7 +51,8 @@ def slab(name, x0, y0, x1, y1, depth, tag="Road"):
     cx = (x0 + x1) / 2 - nx * THICKNESS / 2
     cy = (y0 + y1) / 2 - ny * THICKNESS / 2
     obj = {"name": name, "tag": tag, "position": [round(cx, 4), round(cy, 4), 0],
-           "components": [{"type": "BoxCollider", "fields": {"size": [round(length, 4), THICKNESS, depth]}}]}
+           "components": [{"type": "BoxCollider", "fields": {"size": [round(length, 4), THICKNESS, depth]}}],
+           "children": [visual("Cube", material, [length, THICKNESS, depth])]}
     if abs(angle) > 1e-6:
         obj["rotation"] = [0, 0, round(angle, 4)]
     return obj
@@ -46,6 +61,7 @@ def slab(name, x0, y0, x1, y1, depth, tag="Road"):
 def build(course):
     name = course["name"]
     depth = course.get("depth", 4)
+    materials = dict(DEFAULT_MATERIALS, **course.get("materials", {}))
     children = []
     counts = {}
 
@@ -56,14 +72,15 @@ def build(course):
     for piece in course["pieces"]:
         kind = piece["kind"]
         if kind == "floor":
-            children.append(slab(numbered("Floor"), piece["from"], piece["y"], piece["to"], piece["y"], depth))
+            children.append(slab(numbered("Floor"), piece["from"], piece["y"], piece["to"], piece["y"], depth,
+                                 materials["ground"]))
         elif kind == "slope":
             (x0, y0), (x1, y1) = piece["from"], piece["to"]
-            children.append(slab(numbered("Slope"), x0, y0, x1, y1, depth))
+            children.append(slab(numbered("Slope"), x0, y0, x1, y1, depth, materials["ground"]))
         elif kind == "pit":
             # The bottom of a gap: touching it hurts, so a fall ends the run.
             children.append(slab(numbered("PitBottom"), piece["from"], piece["y"], piece["to"], piece["y"], depth,
-                                 tag="Untagged"))
+                                 materials["pit"], tag="Untagged"))
         elif kind == "spawn":
             children.append({"name": "SpawnPoint", "tag": "SpawnLocation", "position": piece["at"] + [0],
                              "components": [{"type": "SpawnLocation",
@@ -77,7 +94,16 @@ def build(course):
                 {"type": "CheckPoint", "fields": {
                     "CheckpointMaterial": {"$asset": "Materials/Checkpoint"},
                     "Sound": {"$ref": f"{name}/{cp}", "component": "AudioSource"},
-                    "CheckpointPassed": {"$asset": "Events/CheckpointPassed"}}}]})
+                    "CheckpointPassed": {"$asset": "Events/CheckpointPassed"}}}],
+                "children": [
+                    # Two posts and a flag in the checkpoint's own (shared) material, which turns
+                    # from red to green when it is passed.
+                    visual("Cylinder", "Materials/Checkpoint", [0.12, TRIGGER_SIZE[1] / 2, 0.12],
+                           position=[0, 0, -depth / 2 + 0.2], name="PostBack"),
+                    visual("Cylinder", "Materials/Checkpoint", [0.12, TRIGGER_SIZE[1] / 2, 0.12],
+                           position=[0, 0, depth / 2 - 0.2], name="PostFront"),
+                    visual("Cube", "Materials/Checkpoint", [0.05, 0.6, depth - 0.4],
+                           position=[0, TRIGGER_SIZE[1] / 2 - 0.4, 0], name="Flag")]})
         elif kind == "finish":
             x, y = piece["at"]
             children.append({"name": "FinishLine", "tag": "finishLine",
@@ -87,11 +113,23 @@ def build(course):
                 {"type": "FinishLine", "fields": {
                     "Animations": {"$ref": f"{name}/FinishLine/Celebration"},
                     "FinishSound": {"$ref": f"{name}/FinishLine", "component": "AudioSource"}}}],
-                "children": [{"name": "Celebration", "active": False},
-                             {"name": "Marker", "position": [0, 3, 0], "components": [{"type": "ReachFinishLine"}]}]})
+                "children": [
+                    {"name": "Celebration", "active": False, "children": [
+                        {"name": "Confetti", "position": [0, 2, 0], "components": [
+                            {"type": "ParticleSystem", "fields": {"emissionRateOverTime": 60, "startLifetime": 1.5,
+                                                                  "startSize": 0.12}}]}]},
+                    visual("Cube", "Materials/Finish", [0.3, 0.5, depth], position=[0, TRIGGER_SIZE[1] / 2, 0],
+                           name="Banner"),
+                    visual("Cylinder", "Materials/Finish", [0.15, TRIGGER_SIZE[1] / 2, 0.15],
+                           position=[0, 0, -depth / 2], name="PostBack"),
+                    visual("Cylinder", "Materials/Finish", [0.15, TRIGGER_SIZE[1] / 2, 0.15],
+                           position=[0, 0, depth / 2], name="PostFront"),
+                    {"name": "Marker", "position": [0, 3, 0], "components": [{"type": "ReachFinishLine"}],
+                     "children": [visual("Sphere", "Materials/Gold", [0.5, 0.5, 0.5])]}]})
         elif kind == "coin":
             # Placed now; the coin behaviour attaches to these objects.
-            children.append({"name": numbered("Coin"), "tag": "Coin", "position": piece["at"] + [0]})
+            children.append({"name": numbered("Coin"), "tag": "Coin", "position": piece["at"] + [0],
+                             "children": [visual("Cylinder", "Materials/Gold", [0.5, 0.04, 0.5], rotation=[90, 0, 0])]})
         else:
             raise SystemExit(f"unknown piece kind '{kind}'")
     return {"object": {"name": name, "children": children}}

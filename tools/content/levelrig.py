@@ -36,16 +36,30 @@ def listener(name, event, calls):
                                for path, component, method in calls]}}}]}
 
 
-def text(name, component, content, active=True):
-    obj = {"name": name, "components": [{"type": "Text", "fields": {"text": content}}, {"type": component}]}
+def rect(anchor, position, size, pivot=None):
+    """An interface rectangle anchored at one point of its parent (0..1 each way)."""
+    return {"type": "RectTransform", "fields": {"anchorMin": anchor, "anchorMax": anchor,
+                                                "pivot": pivot if pivot is not None else anchor,
+                                                "anchoredPosition": position, "sizeDelta": size}}
+
+
+def text(name, component, content, anchor, position, size, font_size=64, alignment=None, active=True):
+    fields = {"text": content, "fontSize": font_size}
+    if alignment is not None:
+        fields["alignment"] = alignment
+    obj = {"name": name, "components": [rect(anchor, position, size), {"type": "Text", "fields": fields},
+                                        {"type": component}]}
     if not active:
         obj["active"] = False
     return obj
 
 
 def rig():
-    hud = {"name": "HUD", "children": [
+    hud = {"name": "HUD", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5}}],
+        "children": [
         {"name": "HealthIndicator", "components": [
+            rect([0, 0], [120, 120], [90, 90]),
             {"type": "Image", "fields": {"color": [1, 1, 1, 0]}},
             {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/SkeletonHit"}}},
             {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/BonesCracking"}}},
@@ -54,18 +68,22 @@ def rig():
                 "SkeletonHitSound": ref("HUD/HealthIndicator", "AudioSource", 0),
                 "SkeletonBonesCracking": ref("HUD/HealthIndicator", "AudioSource", 1)}}]},
         {"name": "CheckpointText", "components": [
-            {"type": "Text", "enabled": False, "fields": {"text": "Checkpoint!", "fontSize": 96}},
+            rect([0.5, 0.5], [0, 260], [1400, 200]),
+            {"type": "Text", "enabled": False, "fields": {"text": "Checkpoint!", "fontSize": 120, "alignment": 4,
+                                                          "color": [0.3, 1, 0.4, 1]}},
             {"type": "CheckPointText", "fields": {"text": ref("HUD/CheckpointText", "Text")}}]},
-        text("LevelTime", "LevelTime", "0.00s"),
-        text("Timer", "Timer", "60FPS"),
-        text("testTime", "testTime", "0", active=False),
+        text("LevelTime", "LevelTime", "0.00s", [0.5, 1], [0, -60], [600, 120], font_size=88, alignment=1),
+        text("Timer", "Timer", "60FPS", [1, 1], [-40, -40], [400, 80], font_size=48, alignment=2),
+        text("testTime", "testTime", "0", [0, 1], [40, -40], [400, 80], font_size=48, active=False),
         {"name": "SlowMotionButton", "components": [
             {"type": "SlowMotionButton", "fields": {"_SlowMotionTime": {"$asset": "Variables/SlowMotionTime"}}}]},
         {"name": "PauseButton", "components": [{"type": "PauseGame", "fields": {"PausedMenu": ref("HUD/PauseMenu")}}]},
         {"name": "PauseMenu", "active": False, "components": [{"type": "GamePaused"}]},
     ]}
+    sun = {"name": "Sun", "rotation": [50, -30, 0], "components": [
+        {"type": "Light", "fields": {"type": 0, "color": [1, 0.96, 0.88, 1], "intensity": 1.1, "shadows": True}}]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [4, 1.2, -10], "components": [
-        {"type": "Camera", "fields": {"fieldOfView": 50}},
+        {"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.78, 0.95, 1]}},
         {"type": "cameraMovement", "fields": {"normalOffset": [0, 1.2, -10], "BarrelSpeed": variable("BarrelSpeed")}}]}
     manager = {"name": "GameManager", "components": [{"type": "MyGameManager", "fields": {
         "PlayerObject": {"$template": "Templates/Player"},
@@ -91,7 +109,7 @@ def rig():
     ]}
     # The HUD comes first: the run manager's creation resets the health indicator, which must have
     # found its own image by then.
-    return {"object": {"name": R, "children": [hud, camera, manager,
+    return {"object": {"name": R, "children": [hud, sun, camera, manager,
                                                {"name": "TimeScaleManager",
                                                 "components": [{"type": "TimeScaleManager"}]},
                                                listeners]}}

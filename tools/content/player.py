@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import dumps  # noqa: E402
+from course import dumps, visual  # noqa: E402
 
 # --- tuning: what decides how the game plays ---------------------------------------------------
 BARREL_RADIUS = 0.5
@@ -51,6 +51,25 @@ BONES = [
     (B + "RightFoot", B + "RightLeg", [0, -0.42, 0], ("box", [0.09, 0.05, 0.2], [0, -0.02, 0.04])),
 ]
 HATS = ["Cap", "Top Hat", "Crown", "Pirate Hat"]  # the hat container's children, in HatNumber order
+HAT_LOOKS = {  # primitive, material, scale
+    "Cap": ("Sphere", "Materials/Player/Hat", [0.26, 0.12, 0.28]),
+    "Top Hat": ("Cylinder", "Materials/Player/Hat", [0.22, 0.14, 0.22]),
+    "Crown": ("Cylinder", "Materials/Gold", [0.24, 0.06, 0.24]),
+    "Pirate Hat": ("Cube", "Materials/Player/Hat", [0.4, 0.1, 0.16]),
+}
+
+
+def bone_visual(spec):
+    """The bone's look, matching its collider (unit primitives scaled to it)."""
+    bone = "Materials/Player/Bone"
+    kind = spec[0]
+    if kind == "box":
+        return visual("Cube", bone, spec[1], position=spec[2])
+    if kind == "sphere":
+        d = spec[1] * 2
+        return visual("Sphere", bone, [d, d, d], position=spec[2])
+    radius, height = spec[1], spec[2]
+    return visual("Capsule", bone, [radius * 2, height / 2, radius * 2], position=spec[4])
 
 
 def collider(spec):
@@ -75,7 +94,8 @@ def bone_tree(ragdoll, root_path):
                 components.append({"type": "HingeJoint", "fields": {
                     "connectedBody": {"$ref": paths[parent], "component": "Rigidbody"},
                     "axis": [1, 0, 0], "useLimits": True, "limits": {"min": -70, "max": 70}}})
-        obj = {"name": name, "tag": "Skeleton", "position": position, "components": components, "children": []}
+        obj = {"name": name, "tag": "Skeleton", "position": position, "components": components,
+               "children": [bone_visual(spec)]}
         objects[name] = obj
         paths[name] = (paths[parent] if parent else root_path) + "/" + name
         if parent is not None:
@@ -90,15 +110,12 @@ def bone_tree(ragdoll, root_path):
             {"type": "ParticleSystem", "fields": {"emissionRateOverTime": 0, "startLifetime": 0.6, "startSize": 0.05}},
             {"type": "SkeletonHealthRenderer", "fields": {
                 "collisionTime": {"UseConstant": False, "Variable": {"$asset": "Variables/CollisionTime"}}}}]})
-    for obj in objects.values():
-        if not obj["children"]:
-            del obj["children"]
     return objects[B + "Hips"]
 
 
 def hats():
     return {"name": "Hats", "position": [0, 1.78, 0],
-            "children": [{"name": hat, "active": False} for hat in HATS]}
+            "children": [dict(visual(*HAT_LOOKS[hat]), name=hat, active=False) for hat in HATS]}
 
 
 def listener(event, calls):
@@ -129,7 +146,10 @@ def player():
             {"type": "BarrelScript", "fields": {
                 "BarrelHitAS": {"$ref": "Player/Barrel", "component": "AudioSource"},
                 "BarrelHitClip": {"$asset": "Sounds/BarrelHit"}}},
-        ]}
+        ],
+        # The cylinder primitive stands along y: laid along the barrel's axis (z).
+        "children": [visual("Cylinder", "Materials/Player/Wood", [BARREL_RADIUS * 2, BARREL_LENGTH / 2, BARREL_RADIUS * 2],
+                            rotation=[90, 0, 0], name="BarrelModel")]}
     rider = {
         "name": "AnimatedModel",
         "position": [0, BARREL_RADIUS, 0],
