@@ -189,7 +189,8 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
     for (int frame = 1; !game.QuitRequested(); ++frame) {
         game.RunFrame();
         if (options.screenshot && frame >= options.frames) {
-            const bool saved = engine::ScreenCapture::CaptureScreenshot(*options.screenshot);
+            // Relative to where the command was given (a bare name would land in the data folder).
+            const bool saved = engine::ScreenCapture::CaptureScreenshot(std::filesystem::absolute(*options.screenshot));
             game.RunFrame();  // the capture is taken from the frame it was asked in
             engine::Log::Info("APP", (saved ? "screenshot " : "no screenshot ") + options.screenshot->string());
             break;

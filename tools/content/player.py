@@ -186,8 +186,7 @@ def player():
         listener("CameraAnimated", [("AnimatedModel", "AnimatedModelScript", "OnCameraAnimated")]),
         listener("GameLost", [("Barrel", "BarrelScript", "GameLost"),
                               ("AnimatedModel", "AnimatorBehaviour", "StopAnimation")]),
-        listener("LevelFinished", [("AnimatedModel", "AnimatorBehaviour", "StartVictoryAnimation"),
-                                   ("", "rotateOnFinishLevel", "RotateAtFinish")]),
+        listener("LevelFinished", [("AnimatedModel", "AnimatorBehaviour", "StartVictoryAnimation")]),
     ]}
     root = {
         "name": "Player", "tag": "Player",
@@ -200,11 +199,6 @@ def player():
                 "BarrelAngularSpeed": {"$asset": "Variables/BarrelAngularSpeed"}}},
             {"type": "RagDollChangeScript", "fields": {
                 "AnimatedModel": {"$ref": "Player/AnimatedModel"}, "Ragdoll": {"$ref": "Player/Ragdoll"}}},
-            # At the finish the whole player turns to face the camera, squealing while it rolls on.
-            {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Squeal"}, "loop": True}},
-            {"type": "rotateOnFinishLevel", "fields": {
-                "BarrelSpeed": variable("BarrelSpeed"),
-                "SquealingSound": {"$ref": "Player", "component": "AudioSource"}}},
         ],
         "children": [barrel, rider, ragdoll, listeners]}
     return {"object": root}
