@@ -17,6 +17,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/LogCapture.h"
+#include "engine/debug/LogMessage.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/MathTestSupport.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Screen.h"
@@ -35,6 +37,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -556,6 +559,47 @@ TEST_F(RenderSystemTest, TheInterfaceIsBlendedOverTheScene) {
         }
     }
     EXPECT_GT(yellow, 200);
+}
+
+// An image filled to one half shows only that half; a click on a drawn button reaches its handler.
+TEST_F(RenderSystemTest, AnImageFilledHalfwayAndAButtonAClickPresses) {
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::Canvas>().referenceResolution = {static_cast<float>(WIDTH),
+                                                                       static_cast<float>(HEIGHT)};
+    const auto place = [&](GameObject& element, float x, float y, float w, float h) {
+        element.GetTransform().SetParent(&canvasObject.GetTransform(), false);
+        auto& rect = element.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {x, y};
+        rect.sizeDelta = {w, h};
+    };
+    GameObject& bar = GameObject::Create("Bar");
+    place(bar, 20, 20, 200, 40);
+    auto& fill = bar.AddComponent<engine::Image>();
+    fill.color = Color::Green();
+    fill.fillAmount = 0.5f;
+
+    GameObject& buttonObject = GameObject::Create("Button");
+    place(buttonObject, 200, 140, 100, 60);
+    buttonObject.AddComponent<engine::Image>().color = Color::Blue();
+    auto& recorder = buttonObject.AddComponent<engine::LogMessage>();
+    buttonObject.AddComponent<engine::Button>().onClick.Add(recorder, "WriteText", std::string("button pressed"));
+    engine_->RunFrame();
+
+    EXPECT_THAT(ScreenCapture::ReadPixel(70, 40), IsNearPixel(Color32{0, 255, 0, 255}, 2)) << "filled half";
+    EXPECT_THAT(ScreenCapture::ReadPixel(170, 40), IsNearPixel(BACKGROUND_PIXEL, 1)) << "empty half";
+    EXPECT_THAT(ScreenCapture::ReadPixel(250, 170), IsNearPixel(Color32{0, 0, 255, 255}, 2)) << "button";
+
+    engine::LogCapture log;
+    engine::InputSystem& input = *engine::InputSystem::Current();
+    input.PushMousePosition({250, 170});
+    input.PushMouseButton(0, true);
+    engine_->RunFrame();
+    input.PushMouseButton(0, false);
+    engine_->RunFrame();
+    engine_->RunFrame();
+    EXPECT_EQ(log.Count("button pressed"), 1u);
 }
 
 // --- screen captures
