@@ -19,7 +19,33 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VEXMOOR_TESTS_LSAN 1
+#else
+#define VEXMOOR_TESTS_LSAN 0
+#endif
+
 namespace vexmoor::testsupport {
+
+// While it lives, the leak checker ignores new allocations. The window tests hold one: the X11,
+// D-Bus and GL driver libraries they load keep process-long allocations (some from modules that
+// are unloaded again, which no suppression can name). Memory errors are still caught.
+class WindowSystemLeakScope {
+public:
+    WindowSystemLeakScope() {
+#if VEXMOOR_TESTS_LSAN
+        __lsan_disable();
+#endif
+    }
+    ~WindowSystemLeakScope() {
+#if VEXMOOR_TESTS_LSAN
+        __lsan_enable();
+#endif
+    }
+    WindowSystemLeakScope(const WindowSystemLeakScope&) = delete;
+    WindowSystemLeakScope& operator=(const WindowSystemLeakScope&) = delete;
+};
 
 class XvfbDisplay {
 public:

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ protected:
         fs::create_directories(root_ / "resources" / "Settings");
         WriteTextures(root_ / "textures");
         engine::DataFolders::SetRoot(root_ / "home");
+        leakScope_.emplace();
         engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{
             .headless = true, .window = true, .windowWidth = WIDTH, .windowHeight = HEIGHT, .assetsRoot = root_});
         renderer_ = engine::RenderSystem::Current();
@@ -118,6 +120,7 @@ protected:
         engine_.reset();
         engine::TextureCache::Clear();
         engine::Shader::ClearGlobals();
+        leakScope_.reset();
         engine::DataFolders::ResetRoot();
         std::error_code ignored;
         if (!root_.empty()) fs::remove_all(root_, ignored);
@@ -180,6 +183,7 @@ protected:
     }
 
     fs::path root_;
+    std::optional<vexmoor::testsupport::WindowSystemLeakScope> leakScope_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderSystem* renderer_ = nullptr;
 };
