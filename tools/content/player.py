@@ -59,35 +59,35 @@ HAT_LOOKS = {  # primitive, material, scale
 }
 
 
-def bone_visual(spec):
+def bone_visual(shape):
     """The bone's look, matching its collider (unit primitives scaled to it)."""
     bone = "Materials/Player/Bone"
-    kind = spec[0]
+    kind = shape[0]
     if kind == "box":
-        return visual("Cube", bone, spec[1], position=spec[2])
+        return visual("Cube", bone, shape[1], position=shape[2])
     if kind == "sphere":
-        d = spec[1] * 2
-        return visual("Sphere", bone, [d, d, d], position=spec[2])
-    radius, height = spec[1], spec[2]
-    return visual("Capsule", bone, [radius * 2, height / 2, radius * 2], position=spec[4])
+        d = shape[1] * 2
+        return visual("Sphere", bone, [d, d, d], position=shape[2])
+    radius, height = shape[1], shape[2]
+    return visual("Capsule", bone, [radius * 2, height / 2, radius * 2], position=shape[4])
 
 
-def collider(spec):
-    kind = spec[0]
+def collider(shape):
+    kind = shape[0]
     if kind == "box":
-        return {"type": "BoxCollider", "fields": {"size": spec[1], "center": spec[2]}}
+        return {"type": "BoxCollider", "fields": {"size": shape[1], "center": shape[2]}}
     if kind == "sphere":
-        return {"type": "SphereCollider", "fields": {"radius": spec[1], "center": spec[2]}}
-    return {"type": "CapsuleCollider", "fields": {"radius": spec[1], "height": spec[2], "direction": spec[3],
-                                                  "center": spec[4]}}
+        return {"type": "SphereCollider", "fields": {"radius": shape[1], "center": shape[2]}}
+    return {"type": "CapsuleCollider", "fields": {"radius": shape[1], "height": shape[2], "direction": shape[3],
+                                                  "center": shape[4]}}
 
 
 def bone_tree(ragdoll, root_path):
     """The bone hierarchy under `root_path` ("Player/AnimatedModel" or "Player/Ragdoll")."""
     objects = {}
     paths = {}
-    for name, parent, position, spec in BONES:
-        components = [collider(spec)]
+    for name, parent, position, shape in BONES:
+        components = [collider(shape)]
         if ragdoll:
             components.insert(0, {"type": "Rigidbody", "fields": {"mass": RAGDOLL_BONE_MASS, "angularDrag": 0.5}})
             if parent is not None:
@@ -95,7 +95,7 @@ def bone_tree(ragdoll, root_path):
                     "connectedBody": {"$ref": paths[parent], "component": "Rigidbody"},
                     "axis": [1, 0, 0], "useLimits": True, "limits": {"min": -70, "max": 70}}})
         obj = {"name": name, "tag": "Skeleton", "position": position, "components": components,
-               "children": [bone_visual(spec)]}
+               "children": [bone_visual(shape)]}
         objects[name] = obj
         paths[name] = (paths[parent] if parent else root_path) + "/" + name
         if parent is not None:
