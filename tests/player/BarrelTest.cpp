@@ -99,18 +99,6 @@ protected:
         return Asset<vexmoor::FloatVariable>("Variables/" + name);
     }
 
-    // A listener object (inside `parent` when given, else in the scene) answering `event` with
-    // `method` of `target`.
-    void Listen(GameEvent& event, engine::Component& target, const std::string& method, GameObject* parent = nullptr) {
-        GameObject& object =
-            parent != nullptr ? MakeTemplateChild(*parent, "Hears" + method) : GameObject::Create("Hears" + method);
-        object.SetActive(false);
-        auto& listener = object.AddComponent<vexmoor::GameEventListener>();
-        listener.Event = &event;
-        listener.Response.Add(target, method);
-        object.SetActive(true);
-    }
-
     // The level: its spawn point, and a floor 2.5 m below the barrel's spawn height.
     GameObject& MakeLevelTemplate() {
         GameObject& level = MakeTemplate("Level");

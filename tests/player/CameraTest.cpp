@@ -82,16 +82,6 @@ protected:
     GameEvent& Event(const std::string& name) { return Asset<GameEvent>("Events/" + name); }
     vexmoor::FloatVariable& BarrelSpeed() { return Asset<vexmoor::FloatVariable>("Variables/BarrelSpeed"); }
 
-    template <class Target>
-    void Listen(GameEvent& event, Target& target, const std::string& method) {
-        GameObject& object = GameObject::Create("Hears" + method);
-        object.SetActive(false);
-        auto& listener = object.AddComponent<vexmoor::GameEventListener>();
-        listener.Event = &event;
-        listener.Response.Add(target, method);
-        object.SetActive(true);
-    }
-
     GameObject& MakeLevelTemplate() {
         GameObject& level = MakeTemplate("Level");
         GameObject& spawn = MakeTemplateChild(level, "SpawnPoint");

@@ -171,6 +171,19 @@ protected:
             child.SetActive(true);
         }
     }
+    // A listener object (inside the template `parent` when given, else in the scene) answering
+    // `event` with `method` of `target`.
+    void Listen(GameEvent& event, engine::Component& target, const std::string& method,
+                engine::GameObject* parent = nullptr) {
+        engine::GameObject& object = parent != nullptr ? MakeTemplateChild(*parent, "Hears" + method)
+                                                       : engine::GameObject::Create("Hears" + method);
+        object.SetActive(false);
+        auto& listener = object.AddComponent<GameEventListener>();
+        listener.Event = &event;
+        listener.Response.Add(target, method);
+        object.SetActive(true);
+    }
+
     [[nodiscard]] const std::vector<std::string>& Heard() const { return eventLog_->heard; }
     [[nodiscard]] long HeardCount(std::string_view event) const {
         return std::count(eventLog_->heard.begin(), eventLog_->heard.end(), event);
