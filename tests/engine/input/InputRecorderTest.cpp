@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -114,15 +115,7 @@ private:
 
 class InputRecorderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() / ("vexmoor-input-recorder-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    vexmoor::testsupport::ScratchFolder folder{"input-recorder"};
 };
 
 TEST_F(InputRecorderTest, ReplayReadsTheSameInEveryFrame) {

@@ -13,6 +13,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -158,15 +159,7 @@ INSTANTIATE_TEST_SUITE_P(InputScript, BadScriptTest, ::testing::ValuesIn(BAD_SCR
 
 class InputScriptFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() / ("vexmoor-input-script-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
+    vexmoor::testsupport::ScratchFolder folder{"input-script"};
 };
 
 InputScript Sample() {
@@ -211,7 +204,7 @@ TEST_F(InputScriptFileTest, MissingOrUnwritableFileIsAFault) {
     EXPECT_FALSE(load);
     EXPECT_EQ(load.error, missing.string() + ": cannot read the file");
 
-    const auto folderAsFile = folder;  // a folder cannot be opened as a file
+    const auto folderAsFile = folder.Path();  // a folder cannot be opened as a file
     EXPECT_FALSE(InputScript::Load(folderAsFile));
     std::string error;
     EXPECT_FALSE(Sample().Save(folder / "no-such-folder" / "run.json", &error));
