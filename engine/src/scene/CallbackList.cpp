@@ -10,6 +10,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/NullReferenceError.h"
 
 namespace engine {
@@ -61,8 +62,30 @@ std::optional<MethodArgument> Fit(const MethodArgument& argument, ArgumentKind k
     return std::nullopt;
 }
 
+// The methods an object itself answers to.
+void CallObject(GameObject& object, const CallbackEntry& entry) {
+    if (entry.method != "SetActive") {
+        Log::Error("An object has no callable method '" + entry.method + "' (only SetActive); '" + object.Name() +
+                   "' was not called");
+        return;
+    }
+    const bool* active = std::get_if<bool>(&entry.argument);
+    if (active == nullptr) {
+        Log::Error("Method 'SetActive' of the object '" + object.Name() + "' takes a bool; the callback gives " +
+                   ArgumentLabel(entry.argument));
+        return;
+    }
+    object.SetActive(*active);
+}
+
 void Call(const CallbackEntry& entry, std::size_t index) {
     Component* target = entry.target.Get();
+    if (target == nullptr) {
+        if (GameObject* object = entry.object.Get()) {
+            CallObject(*object, entry);
+            return;
+        }
+    }
     if (target == nullptr) ThrowNullReference("CallbackList entry " + std::to_string(index) + " target");
     const TypeInfo* info = TypeRegistry::Instance().FindFor(*target);
     const MethodInfo* method = info != nullptr ? info->FindMethod(entry.method) : nullptr;
@@ -89,7 +112,11 @@ void CallbackList::Invoke() const {
 }
 
 void CallbackList::Add(Component& target, std::string method, MethodArgument argument) {
-    calls.push_back({Ref<Component>(&target), std::move(method), std::move(argument)});
+    calls.push_back({Ref<Component>(&target), {}, std::move(method), std::move(argument)});
+}
+
+void CallbackList::AddSetActive(GameObject& object, bool active) {
+    calls.push_back({{}, Ref<GameObject>(&object), "SetActive", active});
 }
 
 void FieldTraits<MethodArgument>::Read(MethodArgument& out, const nlohmann::json& value, LoadContext& context) {
@@ -121,6 +148,7 @@ void FieldTraits<MethodArgument>::Read(MethodArgument& out, const nlohmann::json
 
 VEX_REGISTER(CallbackEntry) {
     type.Field("target", &CallbackEntry::target);
+    type.Field("object", &CallbackEntry::object);
     type.Field("method", &CallbackEntry::method);
     type.Field("argument", &CallbackEntry::argument);
 }

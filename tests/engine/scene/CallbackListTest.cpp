@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/NullReferenceError.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -269,6 +270,48 @@ TEST_F(CallbackListTest, CopiedHierarchyTargetsItsOwnComponents) {
     EXPECT_NE(copiedInside, &inside);
     EXPECT_EQ(copied.calls[1].target.Get(), &outside);  // outside the copy: still the same target
     EXPECT_EQ(holder.response.calls[0].target.Get(), &inside);
+}
+
+TEST_F(CallbackListTest, ObjectEntriesShowAndHideTheirObject) {
+    const std::vector<GameObject*> roots = Build(R"({"objects": [
+        {"name": "Hud", "components": [{"type": "CallbackListHolder", "fields": {"response": {"calls": [
+            {"object": {"$ref": "Hud/Panel"}, "method": "SetActive", "argument": true},
+            {"object": {"$ref": "Hud/Banner"}, "method": "SetActive", "argument": false},
+            {"object": {"$ref": "Hud/Banner"}, "method": "Destroy"},
+            {"object": {"$ref": "Hud/Banner"}, "method": "SetActive", "argument": 1}
+        ]}}}],
+         "children": [{"name": "Panel", "active": false}, {"name": "Banner"}]}
+    ]})");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
+    GameObject& panel = roots[0]->GetTransform().Children().at(0)->Owner();
+    GameObject& banner = roots[0]->GetTransform().Children().at(1)->Owner();
+    ASSERT_FALSE(panel.ActiveSelf());
+
+    roots[0]->GetComponent<CallbackListHolder>()->response.Invoke();
+
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_FALSE(banner.ActiveSelf());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no callable method 'Destroy'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "takes a bool; the callback gives an int"));
+}
+
+TEST_F(CallbackListTest, ObjectEntriesFollowACopyAndReportAGoneObject) {
+    GameObject& original = GameObject::Create("Hud");
+    GameObject& panel = GameObject::Create("Panel");
+    panel.GetTransform().SetParent(&original.GetTransform());
+    auto& holder = original.AddComponent<CallbackListHolder>();
+    holder.response.AddSetActive(panel, false);
+
+    GameObject& copy = GameObject::Instantiate(original);
+    GameObject& copiedPanel = copy.GetTransform().Children().at(0)->Owner();
+    copy.GetComponent<CallbackListHolder>()->response.Invoke();
+    EXPECT_FALSE(copiedPanel.ActiveSelf());
+    EXPECT_TRUE(panel.ActiveSelf());
+
+    GameObject::Destroy(panel);
+    engine.RunFrame();  // destruction takes effect at the end of the frame
+    EXPECT_THROW(holder.response.Invoke(), engine::NullReferenceError);
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ class LoadContext;
 // argument. In JSON:
 //   {"target": {"$ref": "Door", "component": "DoorScript"}, "method": "Open"}
 //   {"target": {"$ref": "Hud", "component": "UIManager"}, "method": "ShowScreen", "argument": 3}
+// or a call on an object itself, whose one callable method is "SetActive" with a bool:
+//   {"object": {"$ref": "Hud/GameOverPanel"}, "method": "SetActive", "argument": true}
 struct CallbackEntry {
     VEX_RECORD;
 
-    Ref<Component> target;    // none makes the list raise the null-reference error when invoked
+    Ref<Component> target;    // none (and no object) makes the list raise the null-reference error
+    Ref<GameObject> object;   // called when there is no component target
     std::string method;       // a method registered with the target's type (see TypeRegistry)
     MethodArgument argument;  // none, or the one int, float, string or bool the method takes
 };
@@ -45,6 +48,8 @@ public:
     // Appends a call to `method` of `target` (for code-built scenes and tests). The list holds a
     // handle: the entry reads none once `target` is destroyed.
     void Add(Component& target, std::string method, MethodArgument argument = {});
+    // Appends a call of the object's own "SetActive" with `active`.
+    void AddSetActive(GameObject& object, bool active);
 
     [[nodiscard]] std::size_t Count() const { return calls.size(); }
     [[nodiscard]] bool Empty() const { return calls.empty(); }
