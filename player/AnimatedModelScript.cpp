@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "player/Health.h"
 
 namespace vexmoor {
@@ -69,8 +70,17 @@ void AnimatedModelScript::Start() {
 
 void AnimatedModelScript::Update() {
     moveDirection = engine::Vector3::Zero();
-    if (engine::Input::TouchCount() != 1) return;
-    firstTouch = engine::Input::GetTouch(0);
+    // A finger on a HUD control (the brake, a button) does not steer: the controls sit on either
+    // half of the screen, and holding the brake would otherwise push the rider instead of
+    // steadying it. One finger anywhere else steers; two or more steer nothing.
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    int steering = 0;
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        const engine::Touch touch = engine::Input::GetTouch(i);
+        if (ui != nullptr && ui->IsPointerOverUi(touch.fingerId)) continue;
+        if (++steering == 1) firstTouch = touch;
+    }
+    if (steering != 1) return;
     const float x = firstTouch.position.x;
     const engine::Vector3 forward = GetTransform().Forward();
     if (x > screenCenterX)

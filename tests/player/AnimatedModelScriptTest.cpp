@@ -30,6 +30,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "player/AnimatedModelScript.h"
 #include "player/Health.h"
 #include "progress/LevelManager.h"
@@ -278,6 +281,32 @@ INSTANTIATE_TEST_SUITE_P(Fingers, AnimatedModelScriptTouchTest,
                                            TouchCase{"ThreeFingers", {RIGHT_HALF, LEFT_HALF, {900, 600}}, 0},
                                            TouchCase{"NoFinger", {}, 0}),
                          [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+
+// A finger on a HUD control is the control's, not a steering finger.
+TEST_F(AnimatedModelScriptTest, AFingerOnTheInterfaceDoesNotSteer) {
+    GameObject& hud = GameObject::Create("HUD");
+    hud.AddComponent<engine::Canvas>();
+    GameObject& brake = GameObject::Create("BrakeButton");
+    brake.GetTransform().SetParent(&hud.GetTransform());
+    auto& rect = brake.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.5f, 0.0f};  // the lower right part of the screen, where RIGHT_HALF lies
+    rect.anchorMax = {1.0f, 0.6f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    brake.AddComponent<engine::Image>();
+    MakeRunningRider(EASY);
+
+    Brake().Value = true;
+    Touch(0, RIGHT_HALF);
+    Step();
+    EXPECT_EQ(rider->moveDirection, Vector3::Zero());
+    StepChange();
+    EXPECT_FLOAT_EQ(body->AngularDrag(), 500.0f) << "holding the brake steadies the rider";
+
+    Touch(1, LEFT_HALF);  // a second finger, off the interface, steers on its own
+    Step();
+    EXPECT_TRUE(Near(rider->moveDirection, Forward()));
+    EXPECT_EQ(rider->firstTouch.position, LEFT_HALF);
+}
 
 // --- idle drag, brake and difficulty
 
