@@ -28,6 +28,11 @@ Touch Input::GetTouch(int index) {
     return input != nullptr ? input->GetTouch(index) : Touch{};
 }
 
+bool Input::GetButton(std::string_view name) {
+    const InputSystem* input = InputSystem::Current();
+    return input != nullptr && input->GetButton(name);
+}
+
 bool Input::GetKey(KeyCode key) {
     const InputSystem* input = InputSystem::Current();
     return input != nullptr && input->GetKey(key);

@@ -37,6 +37,13 @@ void InputSystem::PushMousePosition(Vector2 position) {
     Push(MousePositionEvent{.position = position});
 }
 
+void InputSystem::PushButton(std::string_view name, bool down) {
+    if (down)
+        heldButtons_.emplace(name);
+    else if (const auto it = heldButtons_.find(name); it != heldButtons_.end())
+        heldButtons_.erase(it);
+}
+
 void InputSystem::Push(const InputEvent& event) {
     // A playing script owns the input; what the player does meanwhile would make it play
     // differently from run to run.

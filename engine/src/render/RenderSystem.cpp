@@ -43,6 +43,7 @@ void RenderSystem::BeginFrame() {
             input_->SetTextHook([](std::string_view text) {
                 if (UiSystem* ui = UiSystem::Current()) ui->PushText(text);
             });
+            input_->SetBrakeHook([input](bool held) { input->PushButton("Brake", held); });
         }
     }
     window_->PollEvents([this](const SDL_Event& event) {

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,18 @@ TEST_F(InputFixture, PointerIsNoTouchWhenMouseAsTouchIsOff) {
     engine.RunFrame();
     EXPECT_EQ(input.TouchCount(), 0);
     EXPECT_TRUE(input.GetMouseButtonDown(0));
+}
+
+TEST_F(InputFixture, NamedButtonsAreHeldUntilReleased) {
+    EXPECT_FALSE(engine::Input::GetButton("Brake"));
+    input.PushButton("Brake", true);
+    input.PushButton("Brake", true);  // a second device holding it too changes nothing
+    engine.RunFrame();
+    EXPECT_TRUE(engine::Input::GetButton("Brake"));
+    EXPECT_FALSE(engine::Input::GetButton("Boost"));
+    input.PushButton("Boost", false);  // releasing what is not held is ignored
+    input.PushButton("Brake", false);
+    EXPECT_FALSE(engine::Input::GetButton("Brake"));
 }
 
 TEST_F(InputFixture, TouchOutsideTheListIsTheDefaultRecord) {

@@ -33,6 +33,9 @@ public:
     // Another axis name reads 0 and logs one "INPUT" warning per name.
     [[nodiscard]] static float GetAxis(std::string_view axisName);
 
+    // A named game button held by the window backend's devices ("Brake"); false without one.
+    [[nodiscard]] static bool GetButton(std::string_view name);
+
     // The device's back key (Escape on a desktop) went down this frame.
     [[nodiscard]] static bool BackPressed();
 

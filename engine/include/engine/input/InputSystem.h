@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -65,6 +68,10 @@ public:
     void PushMousePosition(Vector2 position);
     // Any of the above, as an event.
     void Push(const InputEvent& event);
+    // A named game button that a window backend holds for a device the game does not read
+    // directly ("Brake": the keyboard's Space, a controller's shoulder button). Held from now on
+    // until released; not part of scripts or recordings.
+    void PushButton(std::string_view name, bool down);
 
     // --- Scripted input.
     // Starts playing `script` from its frame 0, which is the next frame to begin. Input starts
@@ -92,6 +99,8 @@ public:
     [[nodiscard]] bool GetKey(KeyCode key) const { return Flag(keyHeld_, key); }
     [[nodiscard]] bool GetKeyDown(KeyCode key) const { return Flag(keyDown_, key); }
     [[nodiscard]] bool GetKeyUp(KeyCode key) const { return Flag(keyUp_, key); }
+
+    [[nodiscard]] bool GetButton(std::string_view name) const { return heldButtons_.contains(name); }
 
     [[nodiscard]] Vector2 MousePosition() const { return mousePosition_; }
     [[nodiscard]] bool GetMouseButton(int button) const { return Flag(buttonHeld_, button); }
@@ -178,6 +187,7 @@ private:
     InputRecorder* recorder_ = nullptr;  // not owned; detaches itself
     bool cursorVisible_ = true;
     CursorLockMode cursorLockState_ = CursorLockMode::None;
+    std::set<std::string, std::less<>> heldButtons_;
 };
 
 }  // namespace engine
