@@ -1,0 +1,26 @@
+#include "ui/NextLevelButtonCounter.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/time/Time.h"
+
+namespace vexmoor {
+
+void NextLevelButtonCounter::OnEnable() {
+    counter = START_SECONDS;
+    counterText->SetText("3");
+}
+
+void NextLevelButtonCounter::Update() {
+    counter -= engine::Time::DeltaTime();
+    if (counter <= HIDE_AT) Owner().SetActive(false);
+    counterText->SetText(std::to_string(static_cast<int>(std::floor(counter))));
+}
+
+VEX_REGISTER(NextLevelButtonCounter) {
+    type.Field("counterText", &NextLevelButtonCounter::counterText);
+}
+
+}  // namespace vexmoor
