@@ -48,6 +48,11 @@ void detail::SuspendTask(std::uint64_t task, std::coroutine_handle<> frame, Wait
         scheduler->Suspend(task, frame, kind, seconds, std::move(condition));
 }
 
+std::function<bool()> detail::RealSecondsPassed(double seconds) {
+    const double due = Time::Timer().UnscaledTime() + seconds;
+    return [due] { return Time::Timer().UnscaledTime() >= due - 1e-9; };
+}
+
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 

@@ -38,7 +38,7 @@ struct FrameProbe {
     }
 };
 
-enum class Wait { NextFrame, FixedStep, EndOfFrame, Seconds, UntilTrue };
+enum class Wait { NextFrame, FixedStep, EndOfFrame, Seconds, RealSeconds, UntilTrue };
 
 enum class Failure { InBody, InNestedSequence, InCondition };
 
@@ -75,6 +75,9 @@ public:
                 break;
             case Wait::Seconds:
                 co_await engine::WaitForSeconds(seconds);
+                break;
+            case Wait::RealSeconds:
+                co_await engine::WaitForSecondsRealtime(seconds);
                 break;
             case Wait::UntilTrue:
                 co_await engine::WaitUntil([] { return true; });
@@ -326,6 +329,7 @@ struct SecondsCase {
     double frameSeconds;
     int startFrame;   // started from Update of this frame; 0: before the first frame
     int resumeFrame;  // 0: never
+    Wait wait = Wait::Seconds;
     friend void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -336,9 +340,7 @@ TEST_P(CoroutineSecondsTest, ResumesOnTheFirstFrameThatReachesTheDueTime) {
     Time::SetTimeScale(c.timeScale);
     CoroutineTestRunner& runner = MakeRunner();
     CoroutineHandle handle;
-    auto start = [&](CoroutineTestRunner& self) {
-        handle = self.StartCoroutine(self.WaitOnce(Wait::Seconds, c.seconds));
-    };
+    auto start = [&](CoroutineTestRunner& self) { handle = self.StartCoroutine(self.WaitOnce(c.wait, c.seconds)); };
     if (c.startFrame == 0) start(runner);
     runner.onUpdate = [&](CoroutineTestRunner& self) {
         if (Time::FrameCount() == c.startFrame) start(self);
@@ -351,17 +353,22 @@ TEST_P(CoroutineSecondsTest, ResumesOnTheFirstFrameThatReachesTheDueTime) {
 
 constexpr double FPS_60 = 1.0 / 60.0;
 
-INSTANTIATE_TEST_SUITE_P(Table, CoroutineSecondsTest,
-                         ::testing::Values(SecondsCase{"TenthAt60Fps", 0.1, 1.0f, FPS_60, 1, 7},
-                                           // Scaled time: twice the frames at half scale, half at double.
-                                           SecondsCase{"TenthAtHalfScale", 0.1, 0.5f, FPS_60, 1, 13},
-                                           SecondsCase{"TenthAtDoubleScale", 0.1, 2.0f, FPS_60, 1, 4},
-                                           SecondsCase{"ZeroTakesOneFrame", 0.0, 1.0f, FPS_60, 1, 2},
-                                           SecondsCase{"ScaleZeroNeverEnds", 0.1, 0.0f, FPS_60, 1, 0},
-                                           // 0.1 + 0.2 is a hair above 0.3 in doubles; the due time is not.
-                                           SecondsCase{"DueExactlyOnAFrame", 0.2, 1.0f, 0.05, 2, 6},
-                                           SecondsCase{"StartedBeforeTheFirstFrame", 0.05, 1.0f, 0.025, 0, 2}),
-                         [](const ::testing::TestParamInfo<SecondsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoroutineSecondsTest,
+    ::testing::Values(SecondsCase{"TenthAt60Fps", 0.1, 1.0f, FPS_60, 1, 7},
+                      // Scaled time: twice the frames at half scale, half at double.
+                      SecondsCase{"TenthAtHalfScale", 0.1, 0.5f, FPS_60, 1, 13},
+                      SecondsCase{"TenthAtDoubleScale", 0.1, 2.0f, FPS_60, 1, 4},
+                      SecondsCase{"ZeroTakesOneFrame", 0.0, 1.0f, FPS_60, 1, 2},
+                      SecondsCase{"ScaleZeroNeverEnds", 0.1, 0.0f, FPS_60, 1, 0},
+                      // 0.1 + 0.2 is a hair above 0.3 in doubles; the due time is not.
+                      SecondsCase{"DueExactlyOnAFrame", 0.2, 1.0f, 0.05, 2, 6},
+                      SecondsCase{"StartedBeforeTheFirstFrame", 0.05, 1.0f, 0.025, 0, 2},
+                      // Real time goes on whatever the scale, stopped included.
+                      SecondsCase{"RealTenthAtHalfScale", 0.1, 0.5f, FPS_60, 1, 7, Wait::RealSeconds},
+                      SecondsCase{"RealTenthWhileStopped", 0.1, 0.0f, FPS_60, 1, 7, Wait::RealSeconds},
+                      SecondsCase{"RealZeroTakesOneFrame", 0.0, 0.0f, FPS_60, 1, 2, Wait::RealSeconds}),
+    [](const ::testing::TestParamInfo<SecondsCase>& info) { return info.param.name; });
 
 TEST_F(CoroutineTest, FixedStepWaitResumesAfterEveryStepOfAFrame) {
     CoroutineTestRunner& runner = MakeRunner();

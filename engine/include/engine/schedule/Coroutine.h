@@ -93,6 +93,8 @@ namespace detail {
 // Registers the suspended frame with the scheduler for the wait it asked for.
 void SuspendTask(std::uint64_t task, std::coroutine_handle<> frame, WaitKind kind, double seconds,
                  std::function<bool()> condition);
+// A condition that holds once `seconds` of real frame time have passed from now.
+std::function<bool()> RealSecondsPassed(double seconds);
 }  // namespace detail
 
 // Base of the wait objects: suspends the current sequence until the scheduler resumes it.
@@ -118,6 +120,11 @@ struct WaitForFixedUpdate : WaitFor<WaitKind::FixedStep> {};
 // time scale is 0.
 struct WaitForSeconds : WaitFor<WaitKind::Seconds> {
     explicit WaitForSeconds(double t) { seconds = t; }
+};
+// co_await WaitForSecondsRealtime(t): t seconds of real (unscaled) frame time, at least one frame;
+// goes on while the time scale is 0, so it suits an interface shown over a stopped game.
+struct WaitForSecondsRealtime : WaitFor<WaitKind::Condition> {
+    explicit WaitForSecondsRealtime(double t) { condition = detail::RealSecondsPassed(t); }
 };
 // co_await WaitUntil(predicate): checked once per frame after Update, from the next frame on.
 struct WaitUntil : WaitFor<WaitKind::Condition> {
