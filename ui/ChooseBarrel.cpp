@@ -42,9 +42,10 @@ void ChooseBarrel::BarrelClicked(int b) {
     IsAnyClicked = true;
     const float spinSeconds = engine::Random::Shared().Range(PICK_SPIN_MIN_SECONDS, PICK_SPIN_MAX_SECONDS);
     engine::GameObject& barrel = Barrels[b].Checked();
-    engine::Tween::Scale(barrel, PICKED_SCALE, PICK_SCALE_SECONDS).SetEase(engine::Ease::Linear);
+    engine::Tween::Scale(barrel, PICKED_SCALE, PICK_SCALE_SECONDS).SetEase(engine::Ease::Linear).SetIgnoreTimeScale();
     engine::Tween::RotateAround(barrel, engine::Vector3::Up(), PICK_SPIN_DEGREES, spinSeconds)
-        .SetEase(engine::Ease::Linear);
+        .SetEase(engine::Ease::Linear)
+        .SetIgnoreTimeScale();
     _TotalCoins->ApplyChange(coins[b]);
     StartCoroutine(Foo(b, spinSeconds));
 }
@@ -58,21 +59,24 @@ engine::GameObject& ChooseBarrel::RewardHolder(std::size_t index) const {
 
 engine::Coroutine ChooseBarrel::Foo(int b, float rand) {
     const auto picked = static_cast<std::size_t>(b);
-    co_await engine::WaitForSeconds(rand + REVEAL_AFTER_SPIN);
+    co_await engine::WaitForSecondsRealtime(rand + REVEAL_AFTER_SPIN);
 
     engine::GameObject& pickedReward = RewardHolder(picked);
     pickedReward.SetActive(true);
-    engine::Tween::Scale(pickedReward, PICKED_SCALE, REVEAL_SCALE_SECONDS).SetEase(engine::Ease::Linear);
+    engine::Tween::Scale(pickedReward, PICKED_SCALE, REVEAL_SCALE_SECONDS)
+        .SetEase(engine::Ease::Linear)
+        .SetIgnoreTimeScale();
     for (std::size_t i = 0; i < Barrels.size(); ++i) {
         if (i == picked) continue;
         engine::Tween::RotateAround(Barrels[i].Checked(), engine::Vector3::Up(), OTHER_SPIN_DEGREES, OTHER_SPIN_SECONDS)
-            .SetEase(engine::Ease::Linear);
+            .SetEase(engine::Ease::Linear)
+            .SetIgnoreTimeScale();
     }
-    co_await engine::WaitForSeconds(OTHERS_REVEAL_DELAY);
+    co_await engine::WaitForSecondsRealtime(OTHERS_REVEAL_DELAY);
 
     for (std::size_t i = 0; i < textBehind.size(); ++i)
         if (i != picked) RewardHolder(i).SetActive(true);
-    co_await engine::WaitForSeconds(TOTAL_DELAY);
+    co_await engine::WaitForSecondsRealtime(TOTAL_DELAY);
 
     TotalCoinsText->SetText(std::to_string(_TotalCoins->Value));
     BottomPanel->SetActive(true);

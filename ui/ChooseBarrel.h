@@ -14,7 +14,8 @@ namespace vexmoor {
 
 // The bonus barrels of the level-complete panel: each barrel hides a random coin reward; the
 // player picks one, it spins while the rewards are revealed one after the other, its reward goes
-// into the panel's coin total, and the payout panel appears with the final total.
+// into the panel's coin total, and the payout panel appears with the final total. Its animations
+// and waits run on real time: the panel is shown over a game the finish has stopped.
 class ChooseBarrel : public engine::Component {
 public:
     static constexpr int REWARD_TABLE_SIZE = 66;

@@ -14,7 +14,8 @@ void NextLevelButtonCounter::OnEnable() {
 }
 
 void NextLevelButtonCounter::Update() {
-    counter -= engine::Time::DeltaTime();
+    // Real time: the panel it sits on comes up over a game stopped by the finish.
+    counter -= engine::Time::UnscaledDeltaTime();
     if (counter <= HIDE_AT) Owner().SetActive(false);
     counterText->SetText(std::to_string(static_cast<int>(std::floor(counter))));
 }

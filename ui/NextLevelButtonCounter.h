@@ -19,7 +19,7 @@ public:
     void Update() override;
 
     engine::Ref<engine::Text> counterText;  // designer-set
-    float counter = START_SECONDS;          // seconds of scaled time left, plus HIDE_AT
+    float counter = START_SECONDS;          // seconds of real time left, plus HIDE_AT
 };
 
 }  // namespace vexmoor

@@ -88,7 +88,8 @@ void NextLevelPanelScript::Update() {
         time = INTERSTITIAL_DONE;
         RunInterstitial->Raise();
     } else {
-        time += engine::Time::DeltaTime();
+        // Real time: the finish stops the game soon after the panel is shown.
+        time += engine::Time::UnscaledDeltaTime();
     }
 }
 

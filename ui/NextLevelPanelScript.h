@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::GameObject> _NewBestTime;  // shown only when the run beat the stored best
     engine::Ref<engine::Image> StarsInPanel;
 
-    // Seconds of scaled time since the panel was shown; INTERSTITIAL_DONE and up once the
+    // Seconds of real time since the panel was shown; INTERSTITIAL_DONE and up once the
     // interstitial has been asked for.
     float time = 0.0f;
 };

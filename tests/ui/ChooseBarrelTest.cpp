@@ -255,15 +255,20 @@ TEST_P(ChooseBarrelRevealTest, RevealsThePickThenTheOthersThenTheTotalAndPayoutP
 
 INSTANTIATE_TEST_SUITE_P(SpinSeconds, ChooseBarrelRevealTest, ::testing::Values(1.0f, 1.5f, 2.0f));
 
-TEST_F(ChooseBarrelTest, TheRevealWaitsOnScaledTime) {
+// The panel comes up over the finish freeze: the whole reveal, spins included, runs on real time.
+TEST_F(ChooseBarrelTest, TheRevealRunsWhileTheGameIsStopped) {
     ChooseBarrel& chooser = SpawnPanel();
-    chooser.BarrelClicked(2);
+    engine::GameObject& picked = chooser.Barrels[2].Checked();
+    const engine::Quaternion start = picked.GetTransform().Rotation();
     engine::Time::SetTimeScale(0.0f);
-    engine_->RunFrames(10 * 60);
-    EXPECT_FALSE(Shown(Holder(chooser, 2)));
-    engine::Time::SetTimeScale(1.0f);
+    chooser.BarrelClicked(2);
+    engine_->RunFrames(30);
+    EXPECT_GT(engine::Quaternion::Angle(start, picked.GetTransform().Rotation()), 1.0f) << "spinning";
+    EXPECT_FALSE(Shown(*chooser.BottomPanel));
     engine_->RunFrames(5 * 60);
+    EXPECT_TRUE(Shown(Holder(chooser, 2)));
     EXPECT_TRUE(Shown(*chooser.BottomPanel));
+    EXPECT_TRUE(Near(picked.GetTransform().LocalScale(), PICKED_SCALE));
 }
 
 }  // namespace

@@ -59,18 +59,20 @@ TEST_F(NextLevelButtonCounterTest, ReadsThreeTwoOneAndGoesAwayTwoPointNineSecond
     }
 }
 
-TEST_F(NextLevelButtonCounterTest, FollowsScaledTimeAndStandsStillWhileTimeIsStopped) {
-    NextLevelButtonCounter& counter = MakeCounter();
-    counter.Owner().SetActive(true);
-    engine::Time::SetTimeScale(0.0f);
-    engine_->RunFrames(600);
-    EXPECT_TRUE(counter.Owner().ActiveSelf());
-    EXPECT_EQ(text->text, "3");
-    EXPECT_FLOAT_EQ(counter.counter, NextLevelButtonCounter::START_SECONDS);
-
-    engine::Time::SetTimeScale(0.5f);
-    engine_->RunFrames(114);  // 0.95 s of game time
-    EXPECT_EQ(text->text, "2");
+// The countdown sits on the level-complete panel, over a game the finish has stopped.
+TEST_F(NextLevelButtonCounterTest, CountsOnRealTimeWhileTheGameIsStopped) {
+    for (float scale : {0.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        NextLevelButtonCounter& counter = MakeCounter();
+        engine::Time::SetTimeScale(scale);
+        counter.Owner().SetActive(true);
+        engine_->RunFrames(57);  // 0.95 s
+        EXPECT_EQ(text->text, "2");
+        engine_->RunFrames(2 * 60);
+        EXPECT_FALSE(counter.Owner().ActiveSelf());
+        engine::GameObject::Destroy(counter.Owner());
+        engine::Time::SetTimeScale(1.0f);
+    }
 }
 
 TEST_F(NextLevelButtonCounterTest, ShowingItAgainStartsOverFromThree) {

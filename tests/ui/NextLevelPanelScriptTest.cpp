@@ -264,15 +264,15 @@ TEST_F(NextLevelPanelScriptTest, AsksForAnInterstitialExactlyOnceAboutSixTenthsO
     EXPECT_EQ(InterstitialRequests(), 1);
 }
 
-TEST_F(NextLevelPanelScriptTest, TheInterstitialDelayRunsOnScaledTime) {
+// The finish stops the game right after the panel comes up; the request must not wait for it.
+TEST_F(NextLevelPanelScriptTest, TheInterstitialDelayRunsOnRealTimeThroughTheFinishFreeze) {
     Finish(20.0f);
-    engine::Time::SetTimeScale(0.0f);  // the finish freeze
-    engine_->RunFrames(120);
+    engine::Time::SetTimeScale(0.0f);
+    engine_->RunFrames(35);  // 0.58 s
     EXPECT_EQ(InterstitialRequests(), 0);
-    engine::Time::SetTimeScale(0.5f);
-    engine_->RunFrames(70);  // 0.58 s of game time
-    EXPECT_EQ(InterstitialRequests(), 0);
-    engine_->RunFrames(10);
+    engine_->RunFrames(4);
+    EXPECT_EQ(InterstitialRequests(), 1);
+    engine_->RunFrames(600);
     EXPECT_EQ(InterstitialRequests(), 1);
 }
 
