@@ -6,6 +6,7 @@
 
 #include "core/FloatVariable.h"
 #include "core/GameEvent.h"
+#include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -15,9 +16,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "progress/LevelManager.h"
+#include "progress/PrefSave.h"
 #include "progress/ThemesManager.h"
+#include "ui/StartGameButton.h"
 
 namespace vexmoor {
 
@@ -77,6 +81,10 @@ LevelRunResult LevelRun::Run() {
     }
     if (auto* difficulty = engine_.Assets().Load<FloatVariable>("Variables/Difficulty"))
         difficulty->Value = static_cast<float>(options_.difficulty);
+    // The HUD's difficulty chooser takes the stored choice on its first frame, as after a player's
+    // pick; and an automated run plays the level, not the tutorial's first-visit guide.
+    PrefSave::SetInt(Helpers::GAME_DIFFICULTY_STRING, options_.difficulty);
+    PrefSave::SetInt(Helpers::FIRST_TIME_TUTORIAL, 1);
 
     engine::InputSystem& input = engine_.GetOrCreateSubsystem<engine::InputSystem>();
     if (options_.replay) {
@@ -98,14 +106,22 @@ LevelRunResult LevelRun::Run() {
     }
     result.started = true;
     GameEvent* start = engine_.Assets().Load<GameEvent>("Events/GameStart");
+    StartGameButton* startButton = engine_.GetWorld().FindObjectOfType<StartGameButton>();
     for (int frame = 0; frame < options_.maxFrames; ++frame) {
         engine_.RunFrame();
         ++result.frames;
         MyGameManager* manager = MyGameManager::GetInstance();
         if (manager == nullptr) break;
         const GameStatus status = manager->getGameStatus();
-        // The start button's press, as soon as the level-start overlay would offer it.
-        if (status == GameStatus::CameraAnimated && start != nullptr) start->Raise();
+        // The start button's press once the camera has arrived; a scene without one is started
+        // by its event.
+        if (status == GameStatus::CameraAnimated) {
+            if (startButton != nullptr && startButton->IsActiveAndEnabled()) {
+                startButton->StartGame();
+            } else if (start != nullptr) {
+                start->Raise();
+            }
+        }
         if (options_.traceEvery > 0 && result.frames % options_.traceEvery == 0) Trace(*manager, result.frames);
         if (status == GameStatus::GameLost || status == GameStatus::LevelFinished) break;
     }

@@ -42,7 +42,7 @@ struct LevelRunResult {
 
 // Plays one level headless in the given engine from its spawn to the finish, a death or the frame
 // limit: chooses the theme and level as the menu would, sets the difficulty, starts the run once
-// the camera has arrived (standing in for the start button), and steers by the autopilot or an
+// the camera has arrived (pressing the HUD's start button), and steers by the autopilot or an
 // input script. Both are deterministic: the same options give the same run, frame for frame.
 class LevelRun {
 public:

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/LevelRun.h"
-#include "core/GameEvent.h"
+#include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -22,7 +22,10 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "progress/PrefSave.h"
+#include "ui/StartGameButton.h"
 
 namespace {
 
@@ -168,11 +171,9 @@ int PlayLevel(engine::Engine& game, int index, const Options& options) {
     return result.Finished() ? 0 : 3;
 }
 
-// The game in its window until it is closed. Until the level's start overlay exists, a touch, a
-// click or a key starts the run once the camera has arrived, and after the run ends starts the
-// level again.
-// With --autopilot it steers (and presses start itself); with --screenshot FILE it captures the
-// window after --frames frames and quits.
+// The game in its window until it is closed. Return presses the level's start button.
+// With --autopilot it steers and presses start itself (and skips the tutorial's guide); with
+// --screenshot FILE it captures the window after --frames frames and quits.
 int PlayInWindow(engine::Engine& game, const Options& options) {
     if (engine::RenderSystem::Current() == nullptr) {
         engine::Log::Error("APP", "cannot open a window (is there a display?); try --headless");
@@ -185,7 +186,6 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         autopilot = std::make_unique<vexmoor::Autopilot>(pilot);
         game.AddSubsystem(*autopilot);
     }
-    vexmoor::GameEvent* start = game.Assets().Load<vexmoor::GameEvent>("Events/GameStart");
     for (int frame = 1; !game.QuitRequested(); ++frame) {
         game.RunFrame();
         if (options.screenshot && frame >= options.frames) {
@@ -197,22 +197,11 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         }
         vexmoor::MyGameManager* manager = vexmoor::MyGameManager::GetInstance();
         if (manager == nullptr) continue;
-        if (autopilot && manager->getGameStatus() == vexmoor::GameStatus::CameraAnimated && start != nullptr) {
-            start->Raise();
-            continue;
-        }
-        const bool pressed =
-            engine::Input::GetMouseButtonDown(0) || engine::Input::GetKeyDown(engine::KeyCode::Return) ||
-            (engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
-        if (!pressed) continue;
-        const vexmoor::GameStatus status = manager->getGameStatus();
-        if (status == vexmoor::GameStatus::CameraAnimated && start != nullptr) {
-            start->Raise();
-        } else if (status == vexmoor::GameStatus::GameLost || status == vexmoor::GameStatus::LevelFinished) {
-            engine::Time::SetTimeScale(1.0f);
-            engine::Time::SetFixedDeltaTime(0.02f);
-            manager->SetGameStatus(vexmoor::GameStatus::GameSpawning, false);
-        }
+        vexmoor::StartGameButton* startButton = game.GetWorld().FindObjectOfType<vexmoor::StartGameButton>();
+        if (startButton == nullptr || !startButton->IsActiveAndEnabled()) continue;
+        const bool press = autopilot ? manager->getGameStatus() == vexmoor::GameStatus::CameraAnimated
+                                     : engine::Input::GetKeyDown(engine::KeyCode::Return);
+        if (press) startButton->StartGame();
     }
     return 0;
 }
@@ -234,6 +223,12 @@ int main(int argc, char** argv) {
     if (index >= 0 && index < scenes.SceneCount() &&
         vexmoor::ChooseThemeOfScene(scenes.SceneNameAt(index), options->level))
         engine::Log::Info("APP", "playing " + scenes.SceneNameAt(index) + " level " + std::to_string(options->level));
+    if (options->autopilot) {
+        // As in a headless run: the autopilot plays the level at the asked difficulty, without
+        // the tutorial's first-visit guide.
+        vexmoor::PrefSave::SetInt(vexmoor::Helpers::GAME_DIFFICULTY_STRING, options->difficulty);
+        vexmoor::PrefSave::SetInt(vexmoor::Helpers::FIRST_TIME_TUTORIAL, 1);
+    }
     if (index < 0 || index >= scenes.SceneCount() || !scenes.LoadSceneNow(index)) {
         engine::Log::Error("APP", "cannot load scene '" + options->scene + "' (" + std::to_string(scenes.SceneCount()) +
                                       " scenes in the build list of " + options->assets.string() + ")");

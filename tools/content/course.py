@@ -17,6 +17,8 @@ Description: {"name": "Beach 1", "depth": 4, "pieces": [
     {"kind": "coin", "at": [20, 1.5]},
     {"kind": "finish", "at": [95, 0]}]}
 Checkpoint and finish "at" is the surface point below them; their trigger volume stands on it.
+Optional: "tag" for the level's root, "children" with objects to add as they are (template
+instances, for example).
 """
 import json
 import math
@@ -132,7 +134,12 @@ def build(course):
                              "children": [visual("Cylinder", "Materials/Gold", [0.5, 0.04, 0.5], rotation=[90, 0, 0])]})
         else:
             raise SystemExit(f"unknown piece kind '{kind}'")
-    return {"object": {"name": name, "children": children}}
+    # Anything else the level carries (a template instance such as the tutorial's guide) as written.
+    children.extend(course.get("children", []))
+    root = {"name": name, "children": children}
+    if "tag" in course:
+        root["tag"] = course["tag"]
+    return {"object": root}
 
 
 def main():

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Builds the tutorial guide: the instruction views and panels of the first level and their guide.
+
+The first level of the first theme instances it (see courses/Beach1.json). On a first visit the
+guide stops the game on a welcome view, then on a view about the camera's fly-by, and, once the
+camera has arrived, on the main instructions, from which the run starts; during the run a hint
+stays on screen and a help button brings the instructions back. Run from the repository root:
+
+    tools/content/tutorial.py assets/resources
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from course import dumps  # noqa: E402
+from ui import (BLUE, DIM, GOLD, GREEN, PANEL, WHITE, button, call, calls, icon_button, image, label,  # noqa: E402
+                listener, node, rect, show)
+
+R = "TutorialGuide"
+
+
+def guide(method):
+    return call({"$ref": R, "component": "TutorialHandler"}, method)
+
+
+def ref(path):
+    return {"$ref": f"{R}/{path}"}
+
+
+def view(name, title, lines, button_caption, on_click, size=(1700, 900), active=True, extra=()):
+    """A shade over the game with a card: a title, a few lines and one button."""
+    body = [label(f"Line{i}", line, rect((0.5, 1), (0, -230 - i * 95), (size[0] - 160, 90), pivot=(0.5, 1)),
+                  size=58) for i, line in enumerate(lines)]
+    return node(name, rect(stretch=True), [], [
+        node("Dim", rect(stretch=True), [image(DIM)]),
+        node("Card", rect(size=size), [image(PANEL, "ui/panel.png")], [
+            label("Title", title, rect((0.5, 1), (0, -70), (size[0] - 120, 140), pivot=(0.5, 1)), size=100,
+                  color=GOLD)] + body + list(extra) + [
+            button("Button", rect((0.5, 0), (0, 70), (620, 180), pivot=(0.5, 0)), on_click, button_caption,
+                   sprite="ui/button_wide.png", font=80)]),
+    ], active=active)
+
+
+def half(name, x, icon_rotation, caption, lines):
+    """One half of the screen as the instructions draw it: an arrow and what holding there does."""
+    return node(name, rect((0.5, 1), (x, -240), (700, 420), pivot=(0.5, 1)),
+                [image([1, 1, 1, 0.08], "ui/panel.png", raycast=False)], [
+        {"name": "Arrow", "rotation": [0, 0, icon_rotation], "components": [
+            rect((0.5, 1), (0, -40), (150, 150), pivot=(0.5, 1)), image(WHITE, "ui/icon_arrow.png", raycast=False)]},
+        label("Caption", caption, rect((0.5, 1), (0, -210), (660, 80), pivot=(0.5, 1)), size=64, color=GOLD)] + [
+        label(f"Line{i}", line, rect((0.5, 1), (0, -300 - i * 62), (660, 60), pivot=(0.5, 1)), size=46)
+        for i, line in enumerate(lines)])
+
+
+def instructions():
+    # Its button starts the run the first time; afterwards the panel is the help page and the same
+    # place holds a button that closes it again.
+    extra = [
+        half("Left", -380, 180, "Hold left", ["lean back", "to slow down"]),
+        half("Right", 380, 0, "Hold right", ["lean forward", "to speed up"]),
+        label("Brake", "The red button brakes. Checkpoints let you continue from them.",
+              rect((0.5, 0), (0, 290), (1800, 70), pivot=(0.5, 0)), size=50, color=[1, 1, 1, 0.85]),
+        button("Resume", rect((0.5, 0), (0, 70), (620, 180), pivot=(0.5, 0)), calls(guide("HelpPressed")), "Resume",
+               color=BLUE, sprite="ui/button_wide.png", font=80, active=False),
+    ]
+    return view("ImportantPanel", "How to ride", [], "Let's go!", calls(guide("TutorialContinueGame")),
+                size=(1900, 1150), active=False, extra=extra)
+
+
+def tutorial():
+    go, resume = ref("ImportantPanel/Card/Button"), ref("ImportantPanel/Card/Resume")
+    children = [
+        view("FirstView", "Welcome, rider!",
+             ["Your skeleton rides a barrel through the course.",
+              "Lean it to roll: the barrel follows the rider's weight."],
+             "Next", calls(guide("ResumeGameFirstTime"))),
+        view("SecondView", "The course",
+             ["First the camera flies over the course to the finish.",
+              "Tap anywhere to hurry it, then press START."],
+             "Got it", calls(guide("ResumeThirdTime")), active=False),
+        instructions(),
+        node("RunningPanel", rect((0.5, 1), (0, -200), (1500, 110)),
+             [image([0, 0, 0, 0.4], "ui/button_wide.png", raycast=False)], [
+                 label("Hint", "Hold right to go, left to slow down", rect(stretch=True), size=56)], active=False),
+        icon_button("HelpIcon", rect((1, 1), (-40, -270), (170, 170)), calls(guide("HelpPressed")), None,
+                    color=GREEN, children=[label("Mark", "?", rect(stretch=True), size=110)], active=False),
+        listener("OnCameraAnimated", "CameraAnimated", [guide("TutorialPauseAfterDelay")]),
+        # From the first start on, the instructions are the help page.
+        listener("OnGameStart", "GameStart", [guide("AddRunningPanel"), show(go, False), show(resume, True)]),
+    ]
+    return {"object": {"name": R, "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,
+                                      "sortingOrder": 10}},
+        {"type": "TutorialHandler", "fields": {
+            "FirstView": ref("FirstView"), "SecondView": ref("SecondView"),
+            "ImportantPanel": ref("ImportantPanel"), "RunningPanel": ref("RunningPanel"),
+            "HelpIcon": ref("HelpIcon"), "GameRunningEvent": {"$asset": "Events/GameStart"}}}],
+        "children": children}}
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    with open(os.path.join(sys.argv[1], "Templates/TutorialGuide.json"), "w") as f:
+        f.write(dumps(tutorial()))
+
+
+if __name__ == "__main__":
+    main()
