@@ -24,7 +24,8 @@ void CoinsCounter::Update() {
     const int balance = _GamDataInstance->_Coins();
     if (coins != balance) {
         isRunning = true;
-        tParam += engine::Time::DeltaTime() * speed;
+        // Real time: the payout lands while the finish has the game stopped.
+        tParam += engine::Time::UnscaledDeltaTime() * speed;
         const float between = engine::Mathf::Lerp(static_cast<float>(coins), static_cast<float>(balance), tParam);
         // Rounding away from the shown value makes every frame move by at least one coin.
         coins = balance > coins ? engine::Mathf::CeilToInt(between) : engine::Mathf::FloorToInt(between);

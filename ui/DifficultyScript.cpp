@@ -10,8 +10,11 @@ namespace vexmoor {
 
 namespace {
 
+// A button's image is the image it tints for its states; the image on its own object when none
+// is set.
 void Paint(const engine::Ref<engine::Button>& button, engine::Color32 colour) {
-    engine::Image* image = button->Owner().GetComponent<engine::Image>();
+    engine::Image* image = dynamic_cast<engine::Image*>(button->targetGraphic.Get());
+    if (image == nullptr) image = button->Owner().GetComponent<engine::Image>();
     if (image == nullptr) engine::ThrowNullReference("Image of difficulty button '" + button->Name() + "'");
     image->color = colour;
 }

@@ -16,7 +16,9 @@ constexpr const char* TUTORIAL_LEVEL_NAME = "Tutorial";
 void LevelNumberStartUI::OnEnable() {
     _LevelNumberText = GetComponent<engine::Text>();
     engine::GameObject& banner = Owner();
-    // Hidden at once, so that not even one frame shows it at its old size.
+    // Hidden at once, so that not even one frame shows it at its old size; a pop-up still running
+    // from the last time it was shown would grow it again from where it was.
+    engine::Tween::Cancel(banner);
     banner.GetTransform().SetLocalScale(engine::Vector3::Zero());
     _LevelNumberText->SetText(LevelManager::GetLevelName());
     if (_LevelNumberText->text == TUTORIAL_LEVEL_NAME) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/GameEvent.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/AdmobScript.h"
+#include "progress/LevelItem.h"
 #include "progress/LevelManager.h"
 #include "progress/SaveSystem.h"
 #include "support/LevelTestSupport.h"
@@ -233,6 +235,15 @@ protected:
 
         root.SetActive(true);
         return hud_;
+    }
+
+    // The chosen level is one whose template is named `name` (what the level-name banner shows);
+    // the run itself still plays the test level.
+    void PlayLevelNamed(const std::string& name) {
+        auto item = std::make_unique<LevelItem>();
+        item->LevelObject = &this->MakeTemplate(name);
+        this->Assets().Add("Test/Levels/" + name, std::move(item));
+        LevelManager::levelItem = &this->template Asset<LevelItem>("Test/Levels/" + name);
     }
 
     // What the level's spawn point does on its first frame, then one frame for the player spawn.
