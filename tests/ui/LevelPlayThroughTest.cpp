@@ -1,111 +1,30 @@
 // A level played the way a player plays it: the real beach scene, driven only through its HUD by
 // taps at the buttons' places on the (headless) screen. Only the riding itself is skipped: the
-// player is carried to the checkpoint, over the pit and to the finish line.
+// player is carried to the checkpoint, into the pit and to the finish line.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "core/FloatVariable.h"
 #include "core/Helpers.h"
 #include "core/IntVariable.h"
 #include "core/MyGameManager.h"
-#include "engine/assets/SceneManager.h"
 #include "engine/debug/LogCapture.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
 #include "progress/PrefSave.h"
-#include "support/LevelTestSupport.h"
+#include "ui/LevelPlaySupport.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {
 namespace {
 
 using engine::GameObject;
-using engine::Vector3;
-
-constexpr int BEACH_SCENE = 1;
-constexpr float CHECKPOINT_X = 62.0f;  // of the first beach level
-constexpr float PIT_X = 79.0f;         // middle of its pit, whose bottom lies 4 m down
-constexpr float FINISH_X = 104.0f;
-
-class LevelPlayThroughTest : public testsupport::LevelTest {
-protected:
-    // The first beach level, with the difficulty chosen before and the tutorial's guide seen.
-    void Load(int difficulty) {
-        PrefSave::SetInt(Helpers::GAME_DIFFICULTY_STRING, difficulty);
-        PrefSave::SetInt(Helpers::FIRST_TIME_TUTORIAL, 1);
-        ThemesManager::CHOOSEN_THEME = ThemesManager::GetAllThemes().at(0);
-        LevelManager::SetLevelNumber(0);
-        ASSERT_TRUE(engine_->Scenes().LoadSceneNow(BEACH_SCENE));
-        ASSERT_NE(MyGameManager::GetInstance(), nullptr);
-        engine_->RunFrames(2);
-    }
-
-    static MyGameManager& Manager() { return *MyGameManager::GetInstance(); }
-    static GameStatus Status() { return Manager().getGameStatus(); }
-
-    // An object below `root` by its path of child names, shown or not.
-    static GameObject& Below(GameObject& root, const std::string& path) {
-        engine::Transform* found = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
-        if (found == nullptr) throw std::runtime_error("no object " + path + " below " + root.Name());
-        return found->Owner();
-    }
-    static GameObject& Hud(const std::string& path) {
-        GameObject* hud = GameObject::Find("Level/HUD");
-        if (hud == nullptr) throw std::runtime_error("no HUD");
-        return Below(*hud, path);
-    }
-    static bool Shown(const std::string& path) { return Hud(path).ActiveInHierarchy(); }
-    static std::string TextOf(GameObject& object) { return object.GetComponent<engine::Text>()->text; }
-
-    // A tap at the middle of `button` as the screen shows it.
-    void Tap(GameObject& button) {
-        ASSERT_TRUE(button.ActiveInHierarchy()) << button.Name() << " is not on screen";
-        const engine::Rect rect = button.GetComponent<engine::RectTransform>()->GetScreenRect();
-        const engine::Vector2 at{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
-        engine::InputSystem& input = *engine::InputSystem::Current();
-        input.PushTouch(0, at, engine::TouchPhase::Began);
-        engine_->RunFrame();
-        input.PushTouch(0, at, engine::TouchPhase::Ended);
-        engine_->RunFrame();
-    }
-
-    // Runs frames until `done` holds; false after `maxFrames` without.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine_->RunFrame();
-        }
-        return done();
-    }
-
-    // Start pressed during the camera's fly-by: the run begins once the camera has arrived.
-    void StartRun() {
-        Tap(Hud("LevelStarting/StartButton"));
-        EXPECT_NE(Status(), GameStatus::GameRunning) << "not before the camera has arrived";
-        ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameRunning; }, 60 * 30));
-        EXPECT_FALSE(Shown("LevelStarting"));
-    }
-
-    // Carries the whole player (barrel and rider) to `position` and lets physics see it there.
-    void Carry(Vector3 position) {
-        Manager().currentPlayer->GetTransform().SetPosition(position);
-        engine_->RunFrames(3);
-    }
-
-    // Drops the player into the pit head first: the rider lands on the rocks below.
-    void ThrowIntoThePit() {
-        engine::Transform& player = Manager().currentPlayer->GetTransform();
-        player.SetPosition({PIT_X, -1.0f, 0.0f});
-        player.SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 180.0f));
-    }
-};
+using LevelPlayThroughTest = testsupport::LevelPlayTest;
+using testsupport::CHECKPOINT_X;
+using testsupport::FINISH_X;
 
 TEST_F(LevelPlayThroughTest, StartDieContinueFinishPickABarrelCollectAndGoOn) {
     engine::LogCapture log;
@@ -201,6 +120,50 @@ TEST_F(LevelPlayThroughTest, ALossBeforeTheCheckpointOffersOnlyARestart) {
     ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameSpawning && Manager().currentPlayer; }, 60));
     EXPECT_TRUE(Shown("LevelStarting/Difficulty"));
     EXPECT_LT(Manager().currentPlayer->GetTransform().Position().x, 5.0f) << "back at the start";
+}
+
+// A first visit: the guide stops the game on its views, then on the instructions once the camera
+// has arrived, and the run starts from there in slow motion; the next visit goes straight on.
+TEST_F(LevelPlayThroughTest, TheTutorialGuidesAFirstVisitOnceThroughItsButtons) {
+    Load(Helpers::EASY_MODE, /*tutorialSeen=*/false);
+    GameObject& guide = *GameObject::Find("Tutorial/TutorialGuide");
+    auto view = [&](const std::string& path) -> GameObject& { return Below(guide, path); };
+    ASSERT_TRUE(RunUntil([&] { return view("FirstView").ActiveInHierarchy(); }, 60));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_FALSE(Shown("CoinsUI"));
+
+    Tap(view("FirstView/Card/Button"));
+    EXPECT_TRUE(view("SecondView").ActiveInHierarchy());
+    EXPECT_TRUE(Shown("CoinsUI"));
+    EXPECT_FALSE(Shown("LevelStarting"));
+    EXPECT_TRUE(Shown("TapToSkip"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    Tap(view("SecondView/Card/Button"));
+    EXPECT_FALSE(view("SecondView").ActiveInHierarchy());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return view("ImportantPanel").ActiveInHierarchy(); }, 60 * 30));
+    EXPECT_EQ(Status(), GameStatus::CameraAnimated);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(PrefSave::GetInt(Helpers::FIRST_TIME_TUTORIAL, -1), 1);
+
+    Tap(view("ImportantPanel/Card/Button"));
+    EXPECT_EQ(Status(), GameStatus::GameRunning);
+    // The guide's slow start, which the start event then sets to the run's own slow start.
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.68f);
+    EXPECT_TRUE(view("RunningPanel").ActiveInHierarchy());
+    EXPECT_TRUE(view("HelpIcon").ActiveInHierarchy());
+    EXPECT_FALSE(Shown("TapToSkip"));
+
+    // Help: the instructions again with the game stopped, and back to full speed.
+    Tap(view("HelpIcon"));
+    EXPECT_TRUE(view("ImportantPanel").ActiveInHierarchy());
+    EXPECT_FALSE(view("ImportantPanel/Card/Button").ActiveInHierarchy()) << "no second start";
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Tap(view("ImportantPanel/Card/Resume"));
+    EXPECT_FALSE(view("ImportantPanel").ActiveInHierarchy());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Status(), GameStatus::GameRunning);
 }
 
 }  // namespace
