@@ -21,6 +21,11 @@ namespace {
 constexpr engine::Color BACKDROP{0.06f, 0.07f, 0.10f, 0.96f};
 constexpr engine::Color HOUSE_COLOR{0.85f, 0.55f, 0.20f, 1.0f};  // when a theme or skin has no colour of its own
 constexpr engine::Color CLOSE_COLOR{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr engine::Color TAGLINE_COLOR{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr const char* PICTURE_SPRITE = "ui/panel.png";
+constexpr const char* EMBLEM_SPRITE = "ui/barrel.png";
+constexpr const char* CLOSE_SPRITE = "ui/round.png";
+constexpr const char* TAGLINE = "A Vexmoor original. Find it in the main menu.";
 
 // A child element stretched over the fraction [min, max] of its parent's rectangle.
 engine::GameObject& Element(std::string name, engine::GameObject& parent, engine::Vector2 min, engine::Vector2 max) {
@@ -90,8 +95,18 @@ void AdCardPresenter::Present(AdFormat format, std::function<void()> onClose, st
     // The backdrop takes every press, so nothing of the game below reacts while the ad is up.
     engine::GameObject& backdrop = Element("Backdrop", root, {0.0f, 0.0f}, {1.0f, 1.0f});
     backdrop.AddComponent<engine::Image>().color = BACKDROP;
-    Element("Picture", backdrop, {0.2f, 0.3f}, {0.8f, 0.72f}).AddComponent<engine::Image>().color = promotion.color;
+    engine::GameObject& picture = Element("Picture", backdrop, {0.2f, 0.3f}, {0.8f, 0.72f});
+    auto& pictureImage = picture.AddComponent<engine::Image>();
+    pictureImage.color = promotion.color;
+    pictureImage.sprite = PICTURE_SPRITE;
+    pictureImage.raycastTarget = false;
+    auto& emblem = Element("Emblem", picture, {0.3f, 0.12f}, {0.7f, 0.88f}).AddComponent<engine::Image>();
+    emblem.sprite = EMBLEM_SPRITE;
+    emblem.preserveAspect = true;
+    emblem.raycastTarget = false;
     Label(Element("Title", backdrop, {0.05f, 0.76f}, {0.95f, 0.92f}), promotion.title, 96.0f);
+    if (format == AdFormat::Interstitial)
+        Label(Element("Tagline", backdrop, {0.1f, 0.1f}, {0.9f, 0.24f}), TAGLINE, 60.0f).color = TAGLINE_COLOR;
 
     AdCard& card = root.AddComponent<AdCard>();
     card.onClose = std::move(onClose);
@@ -106,7 +121,9 @@ void AdCardPresenter::Present(AdFormat format, std::function<void()> onClose, st
     closeRect.pivot = {1.0f, 1.0f};
     closeRect.anchoredPosition = {-40.0f, -40.0f};
     closeRect.sizeDelta = {180.0f, 180.0f};
-    close.AddComponent<engine::Image>().color = CLOSE_COLOR;
+    auto& closeImage = close.AddComponent<engine::Image>();
+    closeImage.color = CLOSE_COLOR;
+    closeImage.sprite = CLOSE_SPRITE;
     auto& button = close.AddComponent<engine::Button>();
     button.onClick.Add(card, "Close");
     card.closeButton = &button;

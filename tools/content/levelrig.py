@@ -221,8 +221,10 @@ def next_level_panel():
         return button(f"Barrel{i}", rect((0.5, 0.5), (x, 10), (200, 250)),
                       calls(call(hud(barrels, "ChooseBarrel"), "BarrelClicked", i)), sprite="ui/barrel.png",
                       color=WHITE, children=[
-                          node("Reward", rect((0.5, 0), (0, -20), (260, 110), pivot=(0.5, 1)), [], [
-                              label("Amount", "+0", rect(stretch=True), size=80, color=GOLD)], active=False)])
+                          # Revealed over its barrel.
+                          node("Reward", rect(size=(190, 110)),
+                               [image([0.08, 0.09, 0.14, 0.88], "ui/button.png", raycast=False)], [
+                                   label("Amount", "+0", rect(stretch=True), size=80, color=GOLD)], active=False)])
 
     def stars(name, layout):
         return node(name, layout, [image(WHITE, "ui/stars_empty.png", raycast=False)], [
@@ -294,7 +296,7 @@ def next_level_panel():
                     "_TotalCoins": {"$asset": "Variables/TotalCoins"},
                     "TotalCoinsText": hud(f"{bottom}/Total/Amount", "Text")}}], [
                 label("Caption", "Pick a barrel!", rect((0.5, 1), (0, 0), (900, 80), pivot=(0.5, 1)), size=60),
-                barrel(0, -290), barrel(1, 0), barrel(2, 290)]),
+                barrel(0, -310), barrel(1, 0), barrel(2, 310)]),
             payout,
         ])])
 

@@ -87,6 +87,10 @@ def tutorial():
         listener("OnCameraAnimated", "CameraAnimated", [guide("TutorialPauseAfterDelay")]),
         # From the first start on, the instructions are the help page.
         listener("OnGameStart", "GameStart", [guide("AddRunningPanel"), show(go, False), show(resume, True)]),
+        # The hint and the help button are for the run: the game-over and level-complete panels
+        # come up clear of them.
+        listener("OnGameLost", "GameLost", [show(ref("RunningPanel"), False), show(ref("HelpIcon"), False)]),
+        listener("OnLevelFinished", "LevelFinished", [show(ref("RunningPanel"), False), show(ref("HelpIcon"), False)]),
     ]
     return {"object": {"name": R, "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,

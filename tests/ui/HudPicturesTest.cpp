@@ -1,0 +1,142 @@
+// The level HUD drawn in a real window on a virtual display: the level-start overlay, the
+// game-over panel, the level-complete panel and an interstitial card over the level, each
+// checked where its main control is drawn. With VEXMOOR_SCREENSHOT_DIR set the pictures are kept
+// there (the README's come from here); otherwise they go to the test's own folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/IntVariable.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "online/AdCardPresenter.h"
+#include "progress/GameData.h"
+#include "support/XvfbDisplay.h"
+#include "ui/LevelPlaySupport.h"
+#include "ui/UIManager.h"
+
+namespace vexmoor {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color32;
+using engine::GameObject;
+using engine::ScreenCapture;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+class HudPicturesTest : public testsupport::LevelPlayTest {
+protected:
+    void SetUp() override {
+        if (testsupport::XvfbDisplay::Shared() == nullptr)
+            GTEST_SKIP() << "no display to render on: " << testsupport::XvfbDisplay::FailureReason();
+        LevelPlayTest::SetUp();
+        leakScope_.emplace();
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.headless = true,
+                                                                          .window = true,
+                                                                          .windowWidth = WIDTH,
+                                                                          .windowHeight = HEIGHT,
+                                                                          .assetsRoot = VEXMOOR_ASSETS_DIR});
+        ASSERT_NE(engine::RenderSystem::Current(), nullptr) << "a display is there, yet no window opened";
+        const char* kept = std::getenv("VEXMOOR_SCREENSHOT_DIR");
+        folder_ = kept != nullptr && *kept != '\0' ? fs::absolute(kept) : fs::temp_directory_path() / "vexmoor-hud";
+        fs::create_directories(folder_);
+    }
+
+    void TearDown() override {
+        if (!leakScope_) return;
+        engine_.reset();
+        engine::TextureCache::Clear();
+        engine::Shader::ClearGlobals();
+        leakScope_.reset();
+        LevelPlayTest::TearDown();
+    }
+
+    // Writes the current picture to `name` in the pictures' folder.
+    void Picture(const std::string& name) {
+        const fs::path file = folder_ / name;
+        fs::remove(file);
+        ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file));
+        engine_->RunFrame();
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+
+    // The drawn colour a little in from the left edge of `object`'s rectangle, clear of captions.
+    static Color32 LeftPartOf(GameObject& object) {
+        const engine::Rect rect = object.GetComponent<engine::RectTransform>()->GetScreenRect();
+        return ScreenCapture::ReadPixel(static_cast<int>(rect.x + rect.width * 0.12f),
+                                        static_cast<int>(rect.y + rect.height * 0.5f));
+    }
+
+    static void ExpectNear(Color32 seen, Color32 expected, int tolerance, const std::string& what) {
+        const auto near = [&](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= tolerance; };
+        EXPECT_TRUE(near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b))
+            << what << ": drawn (" << int{seen.r} << ", " << int{seen.g} << ", " << int{seen.b} << "), expected ("
+            << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
+    }
+
+    std::optional<testsupport::WindowSystemLeakScope> leakScope_;
+    fs::path folder_;
+};
+
+// The HUD's button green over whatever lies behind it.
+constexpr Color32 BUTTON_GREEN{64, 184, 92, 255};
+// The panels' card colour over the dimmed game.
+constexpr Color32 CARD{26, 31, 51, 255};
+
+TEST_F(HudPicturesTest, TheOverlayThePanelsAndAnAdCardAsDrawn) {
+    GameData::GetInstance()._Coins(1250);
+    Load(Helpers::MEDIUM_MODE);
+    engine_->RunFrames(45);  // the camera well into its fly-by
+    ExpectNear(LeftPartOf(Hud("LevelStarting/StartButton")), BUTTON_GREEN, 12, "start button");
+    Picture("level-start.png");
+
+    StartRun();
+    Carry({testsupport::CHECKPOINT_X, 1.0f, 0.0f});
+    ThrowIntoThePit();
+    ASSERT_TRUE(RunUntil([] { return Shown("GameOver"); }, 60 * 10));
+    engine_->RunFrames(40);  // the camera settles on the fall
+    ExpectNear(LeftPartOf(Hud("GameOver/Card/CheckpointRestart/Continue")), BUTTON_GREEN, 12, "continue button");
+    Picture("game-over.png");
+
+    Tap(Hud("GameOver/Card/CheckpointRestart/Continue"));
+    ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameSpawning && Manager().currentPlayer; }, 60));
+    StartRun();
+    Carry({testsupport::FINISH_X, 1.0f, 0.0f});
+    ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::LevelFinished; }, 60 * 5));
+    GameObject& panel = *Hud("").GetComponent<UIManager>()->NextLevelUIClone;
+    Tap(Below(panel, "Card/Barrels/Barrel1"));
+    ASSERT_TRUE(RunUntil([&] { return Below(panel, "Card/BottomPanel").ActiveInHierarchy(); }, 60 * 5));
+    engine_->RunFrames(30);
+    ExpectNear(LeftPartOf(Below(panel, "Card")), CARD, 10, "level-complete card");
+    EXPECT_TRUE(Below(panel, "Card/BottomPanel/Next/Counter").ActiveInHierarchy()) << "the countdown covers Next";
+    Picture("level-complete.png");
+
+    // An interstitial as the ads service shows it: a card over everything, the panel included.
+    const std::shared_ptr<engine::Texture> before = ScreenCapture::ReadPixels();
+    AdCardPresenter cards;
+    cards.Present(
+        AdFormat::Interstitial, [] {}, [] {});
+    ASSERT_NE(cards.ShowingCard(), nullptr);
+    engine_->RunFrames(5);
+    const std::shared_ptr<engine::Texture> after = ScreenCapture::ReadPixels();
+    ASSERT_EQ(before->Pixels().size(), after->Pixels().size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after->Pixels().size(); ++i) changed += after->Pixels()[i] != before->Pixels()[i];
+    EXPECT_GT(changed, after->Pixels().size() / 2) << "the card covers most of the screen";
+    Picture("interstitial.png");
+}
+
+}  // namespace
+}  // namespace vexmoor
