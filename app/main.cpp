@@ -43,12 +43,26 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path assets = VEXMOOR_ASSETS_DIR;
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
+
+// "WIDTHxHEIGHT", both at least 64 pixels.
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::string_view w = text.substr(0, x);
+    const std::string_view h = text.substr(x + 1);
+    auto [wEnd, wError] = std::from_chars(w.data(), w.data() + w.size(), width);
+    auto [hEnd, hError] = std::from_chars(h.data(), h.data() + h.size(), height);
+    return wError == std::errc{} && hError == std::errc{} && wEnd == w.data() + w.size() &&
+           hEnd == h.data() + h.size() && width >= 64 && height >= 64;
+}
 
 void PrintUsage() {
     std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--level N] [--frames N]\n"
                  "               [--autopilot | --replay FILE] [--record FILE] [--difficulty D] [--seed S]\n"
-                 "               [--data-dir DIR] [--assets DIR]\n"
+                 "               [--window WxH] [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 1, the first theme)\n"
                  "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
@@ -60,6 +74,7 @@ void PrintUsage() {
                  "  --trace N         every N frames, log the rider's lean, the barrel and the damage\n"
                  "  --screenshot F    in a window: save a PNG or JPEG of frame --frames to F and quit\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
+                 "  --window WxH      the window's size in pixels (default 1280x720; try 1560x720 for a phone)\n"
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does)\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n";
 }
@@ -80,7 +95,7 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.autopilot = true;
         } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
                    arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
-                   arg == "--screenshot" || arg == "--data-dir" || arg == "--assets") {
+                   arg == "--screenshot" || arg == "--data-dir" || arg == "--assets" || arg == "--window") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -110,6 +125,11 @@ std::optional<Options> Parse(int argc, char** argv) {
                 }
             } else if (arg == "--data-dir") {
                 options.dataDir = std::filesystem::path(*v);
+            } else if (arg == "--window") {
+                if (!ParseWindowSize(*v, options.windowWidth, options.windowHeight)) {
+                    std::cerr << "vexmoor: --window needs WIDTHxHEIGHT of at least 64x64, got '" << *v << "'\n";
+                    return std::nullopt;
+                }
             } else {
                 options.assets = std::filesystem::path(*v);
             }
@@ -215,6 +235,8 @@ int main(int argc, char** argv) {
 
     engine::EngineSettings settings{.headless = options->headless, .assetsRoot = options->assets};
     settings.window = !options->headless;
+    settings.windowWidth = options->windowWidth;
+    settings.windowHeight = options->windowHeight;
     settings.sound = !options->headless;
     engine::Engine game(settings);
     engine::SceneManager& scenes = game.Scenes();
