@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/IntVariable.h"
-#include "engine/assets/TypeBuilder.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -20,20 +19,9 @@
 #include "ui/ChooseBarrel.h"
 #include "ui/NextLevelButtonCounter.h"
 #include "ui/NextLevelPanelScript.h"
+#include "ui/PanelTestSupport.h"
 
 namespace vexmoor {
-
-// The HUD's part on the level-finished event: a fresh copy of the level-complete panel.
-class PayoutPanelSpawner : public engine::Component {
-public:
-    void Spawn() { spawned = &engine::GameObject::Instantiate(*panelTemplate); }
-    engine::GameObject* panelTemplate = nullptr;
-    engine::Ref<engine::GameObject> spawned;
-};
-
-VEX_REGISTER(PayoutPanelSpawner) {
-    type.Method("Spawn", &PayoutPanelSpawner::Spawn);
-}
 
 namespace {
 
@@ -132,7 +120,7 @@ protected:
         chooser.BottomPanel = &AddBottomPanel(panel).Owner();
 
         GameObject& hud = GameObject::Create("Hud");
-        spawner = &hud.AddComponent<PayoutPanelSpawner>();
+        spawner = &hud.AddComponent<testsupport::PanelSpawner>();
         spawner->panelTemplate = &panel;
         Listen(Asset<GameEvent>("Events/LevelFinished"), *spawner, "Spawn");
     }
@@ -150,7 +138,7 @@ protected:
     }
 
     MyGameManager* manager = nullptr;
-    PayoutPanelSpawner* spawner = nullptr;
+    testsupport::PanelSpawner* spawner = nullptr;
 };
 
 TEST_F(LevelCompletePanelTest, HardRunWithSevenCoinsAndAFifteenCoinBarrelPaysFiftyTwoOnceAndAgainForAWatchedAd) {

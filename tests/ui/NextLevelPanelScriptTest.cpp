@@ -10,7 +10,6 @@
 
 #include "core/GameEvent.h"
 #include "core/IntVariable.h"
-#include "engine/assets/TypeBuilder.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -21,20 +20,9 @@
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
 #include "support/LevelTestSupport.h"
+#include "ui/PanelTestSupport.h"
 
 namespace vexmoor {
-
-// What the HUD does on the level-finished event: a fresh copy of the panel template.
-class ResultsPanelSpawner : public engine::Component {
-public:
-    void Spawn() { spawned = &engine::GameObject::Instantiate(*panelTemplate); }
-    engine::GameObject* panelTemplate = nullptr;
-    engine::Ref<engine::GameObject> spawned;
-};
-
-VEX_REGISTER(ResultsPanelSpawner) {
-    type.Method("Spawn", &ResultsPanelSpawner::Spawn);
-}
 
 namespace {
 
@@ -61,7 +49,7 @@ protected:
         BuildTemplate();
 
         engine::GameObject& hud = engine::GameObject::Create("Hud");
-        spawner = &hud.AddComponent<ResultsPanelSpawner>();
+        spawner = &hud.AddComponent<testsupport::PanelSpawner>();
         spawner->panelTemplate = panelTemplate;
         Listen(Asset<GameEvent>("Events/LevelFinished"), *spawner, "Spawn");
 
@@ -139,7 +127,7 @@ protected:
     IntVariable* totalCoins = nullptr;
     engine::GameObject* panelTemplate = nullptr;
     NextLevelPanelScript* script = nullptr;
-    ResultsPanelSpawner* spawner = nullptr;
+    testsupport::PanelSpawner* spawner = nullptr;
     testsupport::LevelTestEventLog* interstitialLog = nullptr;
 };
 
