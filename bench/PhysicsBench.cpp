@@ -1,9 +1,10 @@
 // Cost of the physics layer: one scene of 300 dynamic boxes on a floor among 50 trigger volumes,
 // stepped 3,000 times (60 simulated seconds at 50 Hz) through our components and through Bullet
-// directly. The raw run uses the same Bullet configuration as our layer (broadphase, solver,
-// sleeping thresholds, bounds updates, the friction our combine rule gives), so the difference is
-// what our layer adds: the velocity pipeline, transform sync and write-back, contact scanning and
-// message delivery, and the frame loop around it.
+// directly. The raw run uses the same Bullet configuration as our layer (the dynamics world class,
+// broadphase, solver, sleeping thresholds, bounds updates, the friction our combine rule gives), so
+// the difference is what our layer adds: the velocity pipeline, transform sync and write-back,
+// contact scanning and message delivery, and the frame loop around it. For reference, the same raw
+// run on Bullet's stock dynamics world shows what our world class saves.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+// Not part of the engine's interface: the Bullet world class our layer steps, driven directly here.
+#include "engine/src/physics/DynamicsWorld.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ struct LayerScene {
 
 // --- raw Bullet ------------------------------------------------------------------------------
 
+template <class World>
 struct RawScene {
     RawScene()
         : dispatcher(&configuration),
@@ -127,7 +131,7 @@ struct RawScene {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    World world;
     btBoxShape floorShape;
     btBoxShape boxShape;
     btBoxShape zoneShape;
@@ -184,9 +188,15 @@ BENCHMARK(BM_LayerScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same scene through raw Bullet calls.
 void BM_RawBulletScene(benchmark::State& state) {
-    RunScene<RawScene>(state);
+    RunScene<RawScene<engine::DynamicsWorld>>(state);
 }
 BENCHMARK(BM_RawBulletScene)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same raw run on Bullet's own dynamics world (for reference; not part of the ratio).
+void BM_StockBulletScene(benchmark::State& state) {
+    RunScene<RawScene<btDiscreteDynamicsWorld>>(state);
+}
+BENCHMARK(BM_StockBulletScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Both, alternating (so that both see the same machine state), as one ratio of CPU times:
 // goal <= 1.25.
@@ -194,7 +204,7 @@ void BM_LayerOverheadRatio(benchmark::State& state) {
     double layer = 0;
     double raw = 0;
     for (auto _ : state) {
-        raw += TimeOneRun<RawScene>();
+        raw += TimeOneRun<RawScene<engine::DynamicsWorld>>();
         layer += TimeOneRun<LayerScene>();
     }
     state.counters["layer_over_raw"] = layer / raw;

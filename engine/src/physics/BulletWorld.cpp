@@ -24,8 +24,12 @@ const BulletWorld* steppingWorld = nullptr;
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int firstIndex,
                       const btCollisionObjectWrapper* second, int, int secondIndex) {
     if (steppingWorld == nullptr) return false;
-    const ColliderRecord* a = BulletWorld::ColliderOf(*first->getCollisionObject(), firstIndex);
-    const ColliderRecord* b = BulletWorld::ColliderOf(*second->getCollisionObject(), secondIndex);
+    const btCollisionObject& firstObject = *first->getCollisionObject();
+    const btCollisionObject& secondObject = *second->getCollisionObject();
+    // A trigger's contacts are never solved: nothing reads their materials.
+    if (!firstObject.hasContactResponse() || !secondObject.hasContactResponse()) return false;
+    const ColliderRecord* a = BulletWorld::ColliderOf(firstObject, firstIndex);
+    const ColliderRecord* b = BulletWorld::ColliderOf(secondObject, secondIndex);
     if (a == nullptr || b == nullptr) return false;
     const PhysicsSettings& settings = steppingWorld->Settings();
     point.m_combinedFriction = PhysicsSettings::Combine(settings.frictionCombine, a->friction, b->friction);
@@ -64,8 +68,8 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings)
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())),
+      world_(
+          std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get())),
       filter_(std::make_unique<PairFilter>()) {
     // Gravity, drag and forces run in our own pipeline before each solve (BeforeSolve).
     world_->setGravity(btVector3(0, 0, 0));
@@ -150,6 +154,7 @@ void BulletWorld::AddCollider(Collider& component) {
     if (component.runtime_.record != nullptr) return;
     auto record = std::make_unique<ColliderRecord>();
     record->component = &component;
+    record->transform = &component.GetTransform();
     record->order = nextOrder_++;
     record->trigger = component.IsTrigger();
     record->proxy = {nullptr, record.get(), record->trigger};
@@ -282,7 +287,8 @@ void BulletWorld::Sync() {
             if (collider->body == nullptr) statics_.push_back(collider.get());
     }
     // SyncStatic may find a collider moved under a body: that takes effect at the next sync.
-    for (ColliderRecord* collider : statics_) SyncStatic(*collider);
+    for (ColliderRecord* collider : statics_)
+        if (collider->shapeDirty || collider->transform->Version() != collider->version) SyncStatic(*collider);
     joints_.Build(*world_);
 }
 
@@ -456,6 +462,7 @@ bool BulletWorld::HasCoincidentFrame(const BodyRecord& body) {
 }
 
 void BulletWorld::RebuildBody(BodyRecord& body) {
+    BodyWoken();  // re-added awake
     RemoveBodyFromWorld(body);
     Rigidbody& component = *body.component;
     body.kind = component.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -521,6 +528,7 @@ void BulletWorld::RebuildBody(BodyRecord& body) {
 }
 
 void BulletWorld::RelayoutBody(BodyRecord& body) {
+    BodyWoken();  // its triggers are posed anew
     for (ColliderRecord* member : body.members)
         if (member->shapeDirty || !(member->component->GetTransform().LossyScale() == member->scale)) {
             RebuildBody(body);  // a shape must be replaced: not while the body is in the world
@@ -592,6 +600,8 @@ void BulletWorld::ConfigureBody(BodyRecord& body) {
 }
 
 btTransform BulletWorld::ObjectPose(const BodyRecord& body) {
+    // The offset is usually none, and the product would then be the body's pose exactly.
+    if (body.com == Vector3::Zero()) return body.body->getWorldTransform();
     return body.body->getWorldTransform() * Offset(-body.com);
 }
 
@@ -606,6 +616,7 @@ void BulletWorld::Teleport(BodyRecord& body) {
     body.body->setWorldTransform(pose);
     body.body->setInterpolationWorldTransform(pose);  // no velocity derived from a jump
     body.body->activate(true);
+    BodyWoken();
     world_->updateSingleAabb(body.body.get());
     PoseTriggers(body);
     body.version = body.component->GetTransform().Version();
@@ -628,6 +639,7 @@ void BulletWorld::ApplyMoveRequests(BodyRecord& body) {
         body.body->setInterpolationWorldTransform(pose);
     }
     body.body->activate(true);
+    BodyWoken();
 }
 
 void BulletWorld::PoseTriggers(BodyRecord& body) {
@@ -664,6 +676,12 @@ void BulletWorld::PreTick(btDynamicsWorld* world, btScalar dt) {
 }
 
 void BulletWorld::BeforeSolve(float dt) {
+    // A world at rest: every body asleep, forces cleared, triggers posed, and nothing changed since.
+    if (quiet_ && quietChecked_) {
+        joints_.BeforeSolve(dt);
+        return;
+    }
+    quietChecked_ = quiet_;
     for (auto& owned : bodies_) {
         BodyRecord& body = *owned;
         if (!body.inWorld) continue;
@@ -725,6 +743,15 @@ void BulletWorld::ApplyVelocityPipeline(BodyRecord& body, float dt) {
 
 void BulletWorld::WriteBack() {
     anySimulated_ = false;
+    if (world_->LastStepRested()) {
+        // Nothing moved and every body was and is asleep.
+        if (anyAwakeAtScan_)
+            for (auto& owned : bodies_) owned->awakeAtScan = false;
+        anyAwakeAtScan_ = false;
+        quiet_ = true;
+        return;
+    }
+    bool anyAwake = false;
     for (auto& owned : bodies_) {
         BodyRecord& body = *owned;
         if (!body.inWorld) {
@@ -737,6 +764,7 @@ void BulletWorld::WriteBack() {
         const bool awake = body.rigid->isActive();
         if (awake && !body.awakeAtScan) contacts_.SideMayHaveWoken();
         body.awakeAtScan = awake;
+        anyAwake = anyAwake || awake;
         anySimulated_ =
             anySimulated_ || awake || (body.hasTriggers && body.awakeThisStep) || body.kind == BodyKind::Kinematic;
         const bool moved = body.kind == BodyKind::Dynamic ? body.awakeThisStep : body.movedThisStep;
@@ -749,6 +777,10 @@ void BulletWorld::WriteBack() {
         // Bodies that fell asleep in this step are skipped by Bullet's bounds update from now on.
         if (!awake) world_->updateSingleAabb(body.body.get());
     }
+    anyAwakeAtScan_ = anyAwake;
+    // Bodies may have moved or fallen asleep: the next step's per-body work runs once more.
+    quiet_ = !anyAwake;
+    quietChecked_ = false;
 }
 
 void BulletWorld::RefreshBoundsForQueries() {

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "physics/ContactReporter.h"
+#include "physics/DynamicsWorld.h"
 #include "physics/JointSet.h"
 
 namespace engine {
@@ -33,8 +34,9 @@ struct ProxyInfo {
 // A collider while it is in the world.
 struct ColliderRecord {
     Collider* component = nullptr;
-    std::uint64_t order = 0;     // registration sequence: the stable identity used for pairs and sorting
-    BodyRecord* body = nullptr;  // nullptr: static
+    const Transform* transform = nullptr;  // the component's own transform (fixed for its life)
+    std::uint64_t order = 0;               // registration sequence: the stable identity used for pairs and sorting
+    BodyRecord* body = nullptr;            // nullptr: static
     bool trigger = false;
     float friction = 0.6f;
     float bounciness = 0.0f;
@@ -62,6 +64,9 @@ struct ColliderRecord {
     // Static: the transform's version when last synced. Attached: the version relative to the
     // body's transform (changes only when something between the body and the collider moves).
     std::uint64_t version = 0;
+    // The messages the collider's own object has handlers for, as of contact scan `hearingScan`.
+    std::uint64_t hearingScan = 0;
+    std::uint32_t hearing = 0;
 };
 
 // A rigid body while it is in the world.
@@ -96,6 +101,9 @@ struct BodyRecord {
     Vector3 scale{1.0f, 1.0f, 1.0f};
     std::vector<JointRecord*> joints;  // joints that use this body, either end
     btEmptyShape empty;                // the shape of a body without solid colliders
+    // The messages the body's object has handlers for, as of contact scan `hearingScan`.
+    std::uint64_t hearingScan = 0;
+    std::uint32_t hearing = 0;
 };
 
 // The Bullet side of a PhysicsWorld: the dynamics world, the records of every live body, collider
@@ -131,6 +139,9 @@ public:
     [[nodiscard]] Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity) { gravity_ = gravity; }
     [[nodiscard]] std::int64_t StepCount() const { return steps_; }
+    // Something may have woken a body (or moved one, or changed a body's layout) since the last
+    // step: the next step looks at every body again.
+    void BodyWoken() { quiet_ = quietChecked_ = false; }
     [[nodiscard]] float LastStep() const { return lastDt_; }
 
     // The collider a Bullet collision object stands for, given a child index (compound bodies).
@@ -174,7 +185,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     // Registration order; iteration order of every per-step loop.
@@ -185,6 +196,12 @@ private:
     std::uint64_t nextOrder_ = 1;
     bool attachmentsDirty_ = false;
     bool anySimulated_ = true;  // some collision object was active after the last step
+    // Every body was asleep after the last step and none has woken, moved or changed since: the
+    // per-body work before a step would change nothing once it has run in that state
+    // (quietChecked_), and is skipped from then on.
+    bool quiet_ = false;
+    bool quietChecked_ = false;
+    bool anyAwakeAtScan_ = true;  // some body's awakeAtScan is set
     // Colliders without a body, in registration order; rebuilt when attachments change.
     std::vector<ColliderRecord*> statics_;
     bool staticsDirty_ = true;

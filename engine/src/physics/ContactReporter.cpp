@@ -15,18 +15,14 @@ namespace engine {
 
 namespace {
 
-// A side is awake when it is a body Bullet still simulates; static colliders never are.
+// A side is awake when it is a body Bullet still simulates; static colliders never are. The
+// write-back just before the scan noted each body's state.
 bool Awake(const ColliderRecord& collider) {
-    return collider.body != nullptr && collider.body->inWorld && collider.body->rigid->isActive();
+    return collider.body != nullptr && collider.body->awakeAtScan;
 }
 
 btVector3 VelocityOf(const ColliderRecord& collider) {
     return collider.body != nullptr ? collider.body->preSolveVelocity : btVector3(0, 0, 0);
-}
-
-// Collision messages go to the body's object; a static collider's own object receives them.
-GameObject& CollisionReceiver(const ColliderRecord& collider) {
-    return collider.body != nullptr ? collider.body->component->Owner() : collider.component->Owner();
 }
 
 const char* CallbackName(bool trigger, int phase) {
@@ -48,17 +44,13 @@ bool Hears(const Component& component, std::uint32_t bit) {
     return (component.CallbackMask() & bit) != 0 && !component.IsDestroyRequested();
 }
 
-bool AnyHears(const GameObject& receiver, std::uint32_t bit) {
-    for (const auto& component : receiver.Components())
-        if (Hears(*component, bit)) return true;
-    return false;
-}
-
 }  // namespace
 
 void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, bool anySimulated) {
+    ++scan_;
     points_.clear();
     groups_.clear();
+    std::uint32_t sequence = 0;
     const int manifolds = anySimulated ? dispatcher.getNumManifolds() : 0;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -97,44 +89,28 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, b
             }
             if (a == nullptr) continue;
             if (!groupOpen || groups_.back().a != a || groups_.back().b != b) {
-                groups_.push_back({a->order, b->order, static_cast<std::uint32_t>(points_.size()), 0, a, b});
+                groups_.push_back({a->order, b->order, sequence++, 0, swap, a, b, &manifold});
                 groupOpen = true;
             }
-            ++groups_.back().count;
-            // normalWorldOnB points from the second object towards the first.
-            const btVector3& onFirst = point.getPositionWorldOnA();
-            const btVector3& onSecond = point.getPositionWorldOnB();
-            const btVector3& normal = point.m_normalWorldOnB;
-            if (swap)
-                points_.push_back({FromBullet(onSecond), FromBullet(onFirst), -FromBullet(normal), separation,
-                                   point.getAppliedImpulse()});
-            else
-                points_.push_back({FromBullet(onFirst), FromBullet(onSecond), FromBullet(normal), separation,
-                                   point.getAppliedImpulse()});
+            // Trigger messages carry no contact points.
+            if (!trigger) groups_.back().points |= static_cast<std::uint8_t>(1u << j);
         }
     }
     std::sort(groups_.begin(), groups_.end(), [](const Group& x, const Group& y) {
         if (x.aOrder != y.aOrder) return x.aOrder < y.aOrder;
         if (x.bOrder != y.bOrder) return x.bOrder < y.bOrder;
-        return x.first < y.first;  // scan order within a pair
+        return x.sequence < y.sequence;  // scan order within a pair
     });
 
-    // One pair per run of groups with the same colliders. A pair is one manifold (one group) but
-    // for rare shapes; several groups are copied together at the end so the pair's points are
-    // contiguous.
+    // One pair per run of groups with the same colliders: one manifold (one group) but for rare
+    // shapes.
     current_.clear();
     for (std::size_t i = 0; i < groups_.size();) {
         const Group& head = groups_[i];
         std::size_t end = i + 1;
         while (end < groups_.size() && groups_[end].a == head.a && groups_[end].b == head.b) ++end;
-        Pair pair{head.aOrder, head.bOrder, head.a, head.b, head.a->trigger || head.b->trigger, head.first, head.count};
-        if (end - i > 1) {
-            pair.firstPoint = static_cast<std::uint32_t>(points_.size());
-            for (std::size_t g = i; g < end; ++g)
-                for (std::uint32_t k = 0; k < groups_[g].count; ++k) points_.push_back(points_[groups_[g].first + k]);
-            pair.pointCount = static_cast<std::uint32_t>(points_.size()) - pair.firstPoint;
-        }
-        current_.push_back(pair);
+        current_.push_back({head.aOrder, head.bOrder, head.a, head.b, head.a->trigger || head.b->trigger,
+                            static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end - i), 0, 0});
         i = end;
     }
 
@@ -157,14 +133,13 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, b
     nowResting_.clear();
     std::size_t p = 0;
     auto carryOrExit = [this](const Pair& old) {
-        if (!Awake(*old.a) && !Awake(*old.b)) {
+        if (!Awake(*old.a) && !Awake(*old.b))
             nowResting_.push_back(old);
-            nowResting_.back().pointCount = 0;
-        } else {
-            Emit(old, Phase::Exit);
-        }
+        else
+            Emit(old, NO_PAIR, Phase::Exit);
     };
-    for (const Pair& pair : current_) {
+    for (std::size_t index = 0; index < current_.size(); ++index) {
+        const Pair& pair = current_[index];
         while (p < previous_.size() && KeyLess(previous_[p], pair)) carryOrExit(previous_[p++]);
         bool known = p < previous_.size() && SameKey(previous_[p], pair);
         if (known) {
@@ -178,17 +153,19 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, b
                 known = true;
             }
         }
+        const auto at = static_cast<std::uint32_t>(index);
         if (!known)
-            Emit(pair, Phase::Enter);
+            Emit(pair, at, Phase::Enter);
         else if (Awake(*pair.a) || Awake(*pair.b))
-            Emit(pair, Phase::Stay);  // no Stay while both sides sleep: their contacts are not simulated
+            Emit(pair, at, Phase::Stay);  // no Stay while both sides sleep: their contacts are not simulated
         merged_.push_back(pair);
     }
     while (p < previous_.size()) carryOrExit(previous_[p++]);
-    // Points belong to this step's deliveries only.
+    // Groups and points belong to this step's messages only.
     previous_.swap(merged_);
-    for (Pair& pair : previous_) pair.pointCount = 0;
+    for (Pair& pair : previous_) pair.groupCount = 0;
     if (!nowResting_.empty()) {
+        for (Pair& pair : nowResting_) pair.groupCount = 0;
         merged_.clear();
         std::merge(resting_.begin(), resting_.end(), nowResting_.begin(), nowResting_.end(),
                    std::back_inserter(merged_), KeyLess);
@@ -196,48 +173,96 @@ void ContactReporter::Scan(btCollisionDispatcher& dispatcher, float touchSlop, b
     }
 }
 
-void ContactReporter::Emit(const Pair& pair, Phase phase) {
+void ContactReporter::Emit(const Pair& pair, std::uint32_t index, Phase phase) {
     ColliderRecord& a = *pair.a;
     ColliderRecord& b = *pair.b;
+    // Collision messages go to the body's object; a static collider's own object receives them.
+    auto queueCollision = [&](std::vector<Queued>& list, bool sideB, ColliderRecord& side) {
+        if (side.body != nullptr)
+            Queue(list, phase, pair, index, sideB, side.body->component->Owner(), side.body->hearingScan,
+                  side.body->hearing);
+        else
+            Queue(list, phase, pair, index, sideB, side.component->Owner(), side.hearingScan, side.hearing);
+    };
     if (!pair.trigger) {
-        Queue(collisions_, phase, pair, false, CollisionReceiver(a));
-        Queue(collisions_, phase, pair, true, CollisionReceiver(b));
+        queueCollision(collisions_, false, a);
+        queueCollision(collisions_, true, b);
         return;
     }
     // Triggers: the trigger collider's own object, and the body (or collider) touching it.
-    if (a.trigger) Queue(triggers_, phase, pair, false, a.component->Owner());
-    if (b.trigger) Queue(triggers_, phase, pair, true, b.component->Owner());
-    if (!a.trigger) Queue(triggers_, phase, pair, false, CollisionReceiver(a));
-    if (!b.trigger) Queue(triggers_, phase, pair, true, CollisionReceiver(b));
+    if (a.trigger) Queue(triggers_, phase, pair, index, false, a.component->Owner(), a.hearingScan, a.hearing);
+    if (b.trigger) Queue(triggers_, phase, pair, index, true, b.component->Owner(), b.hearingScan, b.hearing);
+    if (!a.trigger) queueCollision(triggers_, false, a);
+    if (!b.trigger) queueCollision(triggers_, true, b);
 }
 
-void ContactReporter::Queue(std::vector<Delivery>& list, Phase phase, const Pair& pair, bool sideB,
-                            GameObject& receiver) {
-    ColliderRecord& self = sideB ? *pair.b : *pair.a;
-    ColliderRecord& other = sideB ? *pair.a : *pair.b;
-    const bool trigger = &list == &triggers_;
-    if (AnyHears(receiver, CallbackBit(trigger, static_cast<int>(phase))))
-        ++(trigger ? audibleTriggers_ : audibleCollisions_);
-    Delivery delivery;
-    delivery.phase = phase;
-    delivery.sideB = sideB;
-    delivery.receiverId = receiver.InstanceId();
-    delivery.otherId = other.component->InstanceId();
-    delivery.selfId = self.component->InstanceId();
-    delivery.receiver.Reset(&receiver);
-    delivery.self.Reset(self.component);
-    delivery.other.Reset(other.component);
-    delivery.otherBody.Reset(other.body != nullptr ? other.body->component : nullptr);
-    delivery.relativeVelocity = FromBullet(VelocityOf(other) - VelocityOf(self));
-    delivery.firstPoint = pair.firstPoint;
-    delivery.pointCount = phase == Phase::Exit ? 0 : pair.pointCount;
-    Vector3 impulse;
-    for (std::uint32_t k = 0; k < delivery.pointCount; ++k) {
-        const Point& point = points_[pair.firstPoint + k];
-        impulse += point.normal * point.impulse;  // on a, along the normal towards a
+void ContactReporter::Queue(std::vector<Queued>& list, Phase phase, const Pair& pair, std::uint32_t index, bool sideB,
+                            GameObject& receiver, std::uint64_t& hearingScan, std::uint32_t& hearing) {
+    // No game code runs during a scan, so the receiver's components are read once per scan.
+    if (hearingScan != scan_) {
+        hearingScan = scan_;
+        hearing = 0;
+        for (const auto& component : receiver.Components())
+            if (!component->IsDestroyRequested()) hearing |= component->CallbackMask();
     }
-    delivery.impulse = sideB ? -impulse : impulse;
-    list.push_back(std::move(delivery));
+    const bool trigger = &list == &triggers_;
+    if ((hearing & CallbackBit(trigger, static_cast<int>(phase))) != 0)
+        ++(trigger ? audibleTriggers_ : audibleCollisions_);
+    list.push_back({phase, sideB, index, &receiver, sideB ? pair.b : pair.a, sideB ? pair.a : pair.b});
+}
+
+void ContactReporter::CopyPoints() {
+    points_.clear();
+    for (Pair& pair : current_) {
+        pair.firstPoint = static_cast<std::uint32_t>(points_.size());
+        for (std::uint32_t g = pair.firstGroup; g < pair.firstGroup + pair.groupCount; ++g) {
+            const Group& group = groups_[g];
+            for (int j = 0; j < group.manifold->getNumContacts(); ++j) {
+                if ((group.points & (1u << j)) == 0) continue;
+                const btManifoldPoint& point = group.manifold->getContactPoint(j);
+                // normalWorldOnB points from the second object towards the first.
+                const btVector3& onFirst = point.getPositionWorldOnA();
+                const btVector3& onSecond = point.getPositionWorldOnB();
+                const btVector3& normal = point.m_normalWorldOnB;
+                if (group.swap)
+                    points_.push_back({FromBullet(onSecond), FromBullet(onFirst), -FromBullet(normal),
+                                       point.getDistance(), point.getAppliedImpulse()});
+                else
+                    points_.push_back({FromBullet(onFirst), FromBullet(onSecond), FromBullet(normal),
+                                       point.getDistance(), point.getAppliedImpulse()});
+            }
+        }
+        pair.pointCount = static_cast<std::uint32_t>(points_.size()) - pair.firstPoint;
+    }
+}
+
+void ContactReporter::Prepare(const std::vector<Queued>& queued, std::vector<Delivery>& list) const {
+    list.clear();
+    list.reserve(queued.size());
+    for (const Queued& message : queued) {
+        const ColliderRecord& self = *message.self;
+        const ColliderRecord& other = *message.other;
+        Delivery& delivery = list.emplace_back();
+        delivery.phase = message.phase;
+        delivery.sideB = message.sideB;
+        delivery.receiverId = message.receiver->InstanceId();
+        delivery.otherId = other.component->InstanceId();
+        delivery.selfId = self.component->InstanceId();
+        delivery.receiver.Reset(message.receiver);
+        delivery.self.Reset(self.component);
+        delivery.other.Reset(other.component);
+        delivery.otherBody.Reset(other.body != nullptr ? other.body->component : nullptr);
+        delivery.relativeVelocity = FromBullet(VelocityOf(other) - VelocityOf(self));
+        const bool touching = message.pair != NO_PAIR && message.phase != Phase::Exit;
+        delivery.firstPoint = touching ? current_[message.pair].firstPoint : 0;
+        delivery.pointCount = touching ? current_[message.pair].pointCount : 0;
+        Vector3 impulse;
+        for (std::uint32_t k = 0; k < delivery.pointCount; ++k) {
+            const Point& point = points_[delivery.firstPoint + k];
+            impulse += point.normal * point.impulse;  // on a, along the normal towards a
+        }
+        delivery.impulse = message.sideB ? -impulse : impulse;
+    }
 }
 
 void ContactReporter::Sort(const std::vector<Delivery>& list, std::vector<Slot>& slots) {
@@ -253,17 +278,29 @@ void ContactReporter::Sort(const std::vector<Delivery>& list, std::vector<Slot>&
 }
 
 void ContactReporter::Deliver() {
-    // Callbacks may end up here again (a query syncs, a destroy forgets pairs) but never scan, so
-    // the lists are moved out while they run (and handed back afterwards, to keep their memory).
-    std::vector<Delivery> triggers = std::move(triggers_);
-    std::vector<Delivery> collisions = std::move(collisions_);
-    std::vector<Slot> triggerSlots = std::move(triggerSlots_);
-    std::vector<Slot> collisionSlots = std::move(collisionSlots_);
     // Until a callback runs nothing can add a component, so a list whose receivers all lacked a
-    // handler when it was queued still has none: it is skipped whole, unsorted.
+    // handler when it was queued still has none: it is skipped whole, unprepared and unsorted.
     const bool audibleTriggers = audibleTriggers_ > 0;
     const bool audibleCollisions = audibleCollisions_ > 0;
     audibleTriggers_ = audibleCollisions_ = 0;
+    if (!audibleTriggers && !audibleCollisions) {
+        triggers_.clear();
+        collisions_.clear();
+        return;
+    }
+    // Everything a list that may run needs is read now, while the records and manifolds are as the
+    // scan found them: a trigger handler may add listeners for the collision list. Callbacks may
+    // end up here again (a query syncs, a destroy forgets pairs) but never scan, so the lists are
+    // moved out while they run (and handed back afterwards, to keep their memory).
+    std::vector<Delivery> triggers = std::move(triggerDeliveries_);
+    std::vector<Delivery> collisions = std::move(collisionDeliveries_);
+    std::vector<Slot> triggerSlots = std::move(triggerSlots_);
+    std::vector<Slot> collisionSlots = std::move(collisionSlots_);
+    CopyPoints();
+    if (audibleTriggers) Prepare(triggers_, triggers);
+    Prepare(collisions_, collisions);
+    triggers_.clear();
+    collisions_.clear();
     bool ran = false;
     if (audibleTriggers) {
         Sort(triggers, triggerSlots);
@@ -275,8 +312,8 @@ void ContactReporter::Deliver() {
     }
     triggers.clear();
     collisions.clear();
-    triggers_ = std::move(triggers);
-    collisions_ = std::move(collisions);
+    triggerDeliveries_ = std::move(triggers);
+    collisionDeliveries_ = std::move(collisions);
     triggerSlots_ = std::move(triggerSlots);
     collisionSlots_ = std::move(collisionSlots);
 }
@@ -359,6 +396,7 @@ void ContactReporter::Clear() {
     current_.clear();
     triggers_.clear();
     collisions_.clear();
+    audibleTriggers_ = audibleCollisions_ = 0;
 }
 
 }  // namespace engine

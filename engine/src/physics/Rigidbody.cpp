@@ -55,7 +55,9 @@ void Rigidbody::Changed() {
 }
 
 void Rigidbody::Wake() {
-    if (runtime_.record != nullptr && runtime_.record->body) runtime_.record->body->activate(true);
+    if (runtime_.record == nullptr || !runtime_.record->body) return;
+    runtime_.record->body->activate(true);
+    runtime_.world->BodyWoken();
 }
 
 // --- mass and damping

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -316,6 +318,57 @@ TEST_F(RigidbodyTest, ARestingBodyFallsAsleepAndAForceWakesIt) {
     EXPECT_FALSE(box.IsSleeping());
     Step();
     EXPECT_GT(box.Position().z, resting.z);
+}
+
+// A world in which everything sleeps is stepped cheaply; whatever reaches a body from outside
+// must still bring it back to life.
+TEST_F(RigidbodyTest, AWorldAtRestWakesForWhatReachesABodyFromOutside) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> disturb;
+        std::function<bool(const Rigidbody&, Vector3 restingAt)> moved;
+    };
+    const std::vector<Case> cases = {
+        {"teleported up, it falls back",
+         [](Rigidbody& box) {
+             box.GetTransform().SetPosition({0, 3, 0});
+         },
+         [](const Rigidbody& box, Vector3 restingAt) {
+             return box.Position().y < 2.9f && box.Position().y > restingAt.y - 0.01f;
+         }},
+        {"given a speed, it slides",
+         [](Rigidbody& box) {
+             box.SetVelocity({2, 0, 0});
+         },
+         [](const Rigidbody& box, Vector3 restingAt) { return box.Position().x > restingAt.x + 0.05f; }},
+        {"pushed for one step, it slides",
+         [](Rigidbody& box) {
+             box.AddForce({0, 0, 200});
+         },
+         [](const Rigidbody& box, Vector3 restingAt) { return box.Position().z > restingAt.z + 0.01f; }},
+        {"given a torque, it turns",
+         [](Rigidbody& box) {
+             box.AddTorque({0, 40, 0});
+         },
+         [](const Rigidbody& box, Vector3) {
+             return Quaternion::Angle(Quaternion::Identity(), box.Rotation()) > 1.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& floor = Floor();
+        Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});
+        Step(200);
+        ASSERT_TRUE(box.IsSleeping());
+        Step(30);  // long enough at rest for every shortcut of a sleeping world to be taken
+        const Vector3 restingAt = box.Position();
+        c.disturb(box);
+        Step(30);
+        EXPECT_TRUE(c.moved(box, restingAt));
+        GameObject::Destroy(box.Owner());
+        GameObject::Destroy(floor);
+        Step();
+    }
 }
 
 }  // namespace
