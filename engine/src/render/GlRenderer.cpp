@@ -197,21 +197,14 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     EnsureTargets(width, height, samples);
     stats.msaaSamples = samples;
 
-    std::vector<Camera*> cameras;
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
-        if (camera->Enabled()) cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
-    CollectScene(world, frame_);
-    CollectParticles(world, frame_);
-    const LightSetup light = SetUpLight(world, cameras, aspect);
-    Camera* main = Camera::Main();
-    const Camera* nearestFirstFor = std::find(cameras.begin(), cameras.end(), main) != cameras.end()
-                                        ? main
-                                        : (cameras.empty() ? nullptr : cameras.front());
-    UploadInstances(nearestFirstFor, light.shadows);
+    GatherScene(world);
+    const std::vector<const Camera*>& cameras = scene_.cameras;
+    CollectScene(frame_);
+    CollectParticles(frame_);
+    const LightSetup light = SetUpLight(aspect);
+    UploadInstances(scene_.main, light.shadows);
     if (light.shadows) DrawShadowMap(light, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? sceneFramebuffer_ : 0);

@@ -21,6 +21,9 @@ namespace engine {
 class Camera;
 class Light;
 class Material;
+class MeshFilter;
+class MeshRenderer;
+class ParticleSystem;
 class Texture;
 class World;
 struct UiDrawList;
@@ -101,7 +104,22 @@ private:
         float fogDensity = 0.0f;
     };
 
+    // What a frame draws, found in one pass over the world's components: every search of the
+    // world walks all its objects, so a frame makes only this one.
+    struct SceneContents {
+        struct Drawn {
+            const MeshRenderer* renderer;
+            const MeshFilter* filter;  // the first on the renderer's object; nullptr when none
+        };
+        std::vector<Drawn> renderers;                  // enabled ones, in creation order
+        std::vector<const Camera*> cameras;            // enabled ones, by rising depth
+        const Camera* main = nullptr;                  // as Camera::Main(); nullptr without a camera
+        const Light* light = nullptr;                  // the first enabled directional light
+        std::vector<const ParticleSystem*> particles;  // enabled ones with live particles
+    };
+
     bool BuildPrograms();
+    void GatherScene(World& world);
     // The main texture a material names, looked up once per material and file name.
     GLuint TextureOf(const Material& material, int frame);
     void EnsureTargets(int width, int height, int samples);
@@ -109,10 +127,10 @@ private:
     void FreeTargets();
 
     // --- the scene (GlScenePass.cpp)
-    void CollectScene(World& world, int frame);
-    void CollectParticles(World& world, int frame);
+    void CollectScene(int frame);
+    void CollectParticles(int frame);
     void UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters);
-    LightSetup SetUpLight(World& world, const std::vector<Camera*>& cameras, float aspect);
+    LightSetup SetUpLight(float aspect);
     void DrawShadowMap(const LightSetup& light, RenderStats& stats);
     void DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats);
     // The surface program for a variant, built on first use; nullptr when it does not build.
@@ -149,11 +167,14 @@ private:
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     GLuint noShadow_ = 0;  // a 1x1 depth texture bound when there is no shadow map
 
-    // This frame's scene.
+    // This frame's scene; the lists keep their storage from frame to frame.
+    SceneContents scene_;
     std::vector<ObjectData> objects_;
     std::vector<DrawItem> items_;
     std::vector<Batch> opaqueBatches_;
     std::vector<Batch> shadowBatches_;
+    std::vector<const DrawItem*> opaqueItems_;
+    std::vector<const DrawItem*> casterItems_;
     std::vector<const DrawItem*> transparentItems_;
     std::vector<std::uint32_t> transparentInstances_;  // by index into transparentItems_
     std::vector<float> instanceData_;

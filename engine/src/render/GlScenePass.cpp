@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "render/GlRenderer.h"
@@ -87,12 +88,56 @@ GLuint GlRenderer::TextureOf(const Material& material, int frame) {
     return textures_.Get(entry.image, frame);
 }
 
-void GlRenderer::CollectScene(World& world, int frame) {
+// The same choices as searching the world type by type: components of active objects in
+// creation order, a renderer's mesh from the first MeshFilter on its object, and the main camera
+// as Camera::Main() picks it.
+void GlRenderer::GatherScene(World& world) {
+    scene_.renderers.clear();
+    scene_.cameras.clear();
+    scene_.particles.clear();
+    scene_.main = nullptr;
+    scene_.light = nullptr;
+    const Camera* firstCamera = nullptr;
+    const GameObject* owner = nullptr;
+    const MeshFilter* filter = nullptr;
+    std::size_t ownersFirstRenderer = 0;
+    const auto finishObject = [&] {
+        for (std::size_t i = ownersFirstRenderer; i < scene_.renderers.size(); ++i) scene_.renderers[i].filter = filter;
+    };
+    for (Component* component : world.FindObjectsOfType<Component>()) {
+        if (&component->Owner() != owner) {
+            finishObject();
+            owner = &component->Owner();
+            filter = nullptr;
+            ownersFirstRenderer = scene_.renderers.size();
+        }
+        // The commonest kinds first: most components of a scene are meshes.
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component)) {
+            if (renderer->Enabled()) scene_.renderers.push_back({renderer, nullptr});
+        } else if (const auto* meshFilter = dynamic_cast<const MeshFilter*>(component)) {
+            if (filter == nullptr) filter = meshFilter;
+        } else if (const auto* camera = dynamic_cast<const Camera*>(component)) {
+            if (!camera->Enabled()) continue;
+            scene_.cameras.push_back(camera);
+            if (firstCamera == nullptr) firstCamera = camera;
+            if (scene_.main == nullptr && camera->Owner().CompareTag("MainCamera")) scene_.main = camera;
+        } else if (const auto* light = dynamic_cast<const Light*>(component)) {
+            if (scene_.light == nullptr && light->Enabled() && light->type == Light::DIRECTIONAL) scene_.light = light;
+        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component)) {
+            if (system->Enabled() && system->ParticleCount() > 0) scene_.particles.push_back(system);
+        }
+    }
+    finishObject();
+    if (scene_.main == nullptr) scene_.main = firstCamera;
+    std::stable_sort(scene_.cameras.begin(), scene_.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void GlRenderer::CollectScene(int frame) {
     objects_.clear();
     items_.clear();
-    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->Enabled() || renderer->materials.empty()) continue;
-        const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
+    for (const auto& [renderer, filter] : scene_.renderers) {
+        if (renderer->materials.empty()) continue;
         const Mesh* mesh = filter != nullptr ? filter->SharedMesh() : nullptr;
         const GlMesh* uploaded = mesh != nullptr ? meshes_.Get(*mesh, frame) : nullptr;
         if (uploaded == nullptr) continue;
@@ -120,11 +165,10 @@ void GlRenderer::CollectScene(World& world, int frame) {
     }
 }
 
-void GlRenderer::CollectParticles(World& world, int frame) {
+void GlRenderer::CollectParticles(int frame) {
     particleData_.clear();
     particleBatches_.clear();
-    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!system->Enabled() || system->ParticleCount() == 0) continue;
+    for (const ParticleSystem* system : scene_.particles) {
         const Material* material = system->material.Get();
         Color tint = system->startColor;
         std::shared_ptr<Texture> image;
@@ -167,8 +211,10 @@ void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowC
         for (ObjectData& object : objects_) object.depth = Vector3::Dot(object.position - from, along);
     }
 
-    std::vector<const DrawItem*> opaque;
-    std::vector<const DrawItem*> casters;
+    std::vector<const DrawItem*>& opaque = opaqueItems_;
+    std::vector<const DrawItem*>& casters = casterItems_;
+    opaque.clear();
+    casters.clear();
     for (const DrawItem& item : items_) {
         if (item.transparent) {
             transparentItems_.push_back(&item);
@@ -215,18 +261,13 @@ void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowC
 
 // --- light and shadow
 
-GlRenderer::LightSetup GlRenderer::SetUpLight(World& world, const std::vector<Camera*>& cameras, float aspect) {
+GlRenderer::LightSetup GlRenderer::SetUpLight(float aspect) {
     LightSetup setup;
     const RenderSettings& settings = RenderSettings::Current();
     setup.ambient = settings.ambientColor;
     setup.fogColor = settings.fogColor;
     setup.fogDensity = std::max(0.0f, settings.fogDensity);
-    for (const Light* light : world.FindObjectsOfType<Light>()) {
-        if (light->Enabled() && light->type == Light::DIRECTIONAL) {
-            setup.light = light;
-            break;
-        }
-    }
+    setup.light = scene_.light;
     if (setup.light == nullptr) return setup;
     const Light& light = *setup.light;
     const Vector3 forward = light.GetTransform().Forward();
@@ -238,12 +279,11 @@ GlRenderer::LightSetup GlRenderer::SetUpLight(World& world, const std::vector<Ca
     EnsureShadowMap(light.shadows ? mapSize : 0);
     const bool anyCaster =
         std::any_of(items_.begin(), items_.end(), [](const DrawItem& i) { return i.castShadows && !i.transparent; });
-    if (!light.shadows || mapSize == 0 || cameras.empty() || !anyCaster || setup.strength == 0.0f) return setup;
+    if (!light.shadows || mapSize == 0 || scene_.main == nullptr || !anyCaster || setup.strength == 0.0f) return setup;
 
     // The region to shadow: the slice of the main camera's view up to the shadow distance,
     // taken as the sphere around its corners so that the map does not swim as the camera turns.
-    Camera* main = Camera::Main();
-    const Camera& camera = std::find(cameras.begin(), cameras.end(), main) != cameras.end() ? *main : *cameras.front();
+    const Camera& camera = *scene_.main;
     const Transform& eye = camera.GetTransform();
     const float nearDepth = camera.nearClipPlane;
     const float farDepth = std::max(nearDepth + 0.01f, std::min(camera.farClipPlane, SHADOW_DISTANCE));
