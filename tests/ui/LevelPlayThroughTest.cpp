@@ -9,6 +9,7 @@
 #include "core/Helpers.h"
 #include "core/IntVariable.h"
 #include "core/MyGameManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -106,6 +107,7 @@ TEST_F(LevelPlayThroughTest, StartDieContinueFinishPickABarrelCollectAndGoOn) {
 TEST_F(LevelPlayThroughTest, ALossBeforeTheCheckpointOffersOnlyARestart) {
     Load(Helpers::EASY_MODE);
     Tap(Hud("LevelStarting/Difficulty/Medium"));
+    EXPECT_TRUE(Hud("").GetComponent<engine::AudioSource>()->IsPlaying()) << "a button clicks";
     EXPECT_EQ(Asset<FloatVariable>("Variables/Difficulty").Value, 2.0f);
     EXPECT_EQ(PrefSave::GetInt(Helpers::GAME_DIFFICULTY_STRING, 0), 2);
     StartRun();

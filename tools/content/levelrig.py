@@ -13,8 +13,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from course import dumps  # noqa: E402
+import ui  # noqa: E402
 from ui import (BLUE, CLEAR, DIM, GOLD, GREY, MIDDLE_LEFT, ORANGE, PANEL, RED, UPPER_CENTER, UPPER_LEFT, WHITE,  # noqa: E402
-                button, call, calls, icon_button, image, label, listener, node, rect, show, text)
+                button, call, calls, click_sound, icon_button, image, label, listener, node, rect, show, text)
 
 R = "Level"
 HUD = "HUD"
@@ -302,7 +303,9 @@ def next_level_panel():
 
 
 def rig():
+    ui.CLICK = call(hud("", "AudioSource"), "Play")
     hud_root = {"name": HUD, "components": [
+        click_sound(),
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5}},
         {"type": "UIManager", "fields": {
             "gameOverUIManager": hud("GameOver", "GameOverUIManager"),

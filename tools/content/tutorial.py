@@ -13,8 +13,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from course import dumps  # noqa: E402
+import ui  # noqa: E402
 from ui import (BLUE, DIM, GOLD, GREEN, PANEL, WHITE, button, call, calls, icon_button, image, label,  # noqa: E402
-                listener, node, rect, show)
+                click_sound, listener, node, rect, show)
 
 R = "TutorialGuide"
 
@@ -68,6 +69,7 @@ def instructions():
 
 
 def tutorial():
+    ui.CLICK = call({"$ref": R, "component": "AudioSource"}, "Play")
     go, resume = ref("ImportantPanel/Card/Button"), ref("ImportantPanel/Card/Resume")
     children = [
         view("FirstView", "Welcome, rider!",
@@ -93,6 +95,7 @@ def tutorial():
         listener("OnLevelFinished", "LevelFinished", [show(ref("RunningPanel"), False), show(ref("HelpIcon"), False)]),
     ]
     return {"object": {"name": R, "components": [
+        click_sound(),
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,
                                       "sortingOrder": 10}},
         {"type": "TutorialHandler", "fields": {

@@ -16,6 +16,23 @@ ORANGE = [1, 0.59, 0, 0.98]
 GREY = [0.42, 0.45, 0.52, 1]
 CLEAR = [1, 1, 1, 0]
 
+# A callback entry every button runs first (a click sound), set by the generator that uses these
+# builders; None: silent buttons.
+CLICK = None
+
+
+def click_sound():
+    """The component of an AudioSource that plays the click; it plays through a paused game too."""
+    return {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Click"}, "playOnAwake": False,
+                                              "ignoreListenerPause": True, "volume": 0.6}}
+
+
+def with_click(on_click):
+    if CLICK is None:
+        return on_click
+    return {"calls": [CLICK] + on_click["calls"]}
+
+
 # Text alignments (rows: upper, middle, lower; columns: left, centre, right).
 UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT = 0, 1, 2
 MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 3, 4, 5
@@ -93,8 +110,8 @@ def button(name, layout, on_click, caption=None, color=GREEN, sprite="ui/button.
     if caption is not None:
         inner.append(label("Caption", caption, rect(stretch=True), size=font, color=caption_color))
     return node(name, layout,
-                [image(color, sprite), {"type": "Button", "fields": {"onClick": on_click}}] + list(components),
-                inner + list(children), active=active, tag=tag)
+                [image(color, sprite), {"type": "Button", "fields": {"onClick": with_click(on_click)}}]
+                + list(components), inner + list(children), active=active, tag=tag)
 
 
 def icon_button(name, layout, on_click, icon, color=BLUE, components=(), children=(), active=True, tag=None):
@@ -104,8 +121,8 @@ def icon_button(name, layout, on_click, icon, color=BLUE, components=(), childre
         side = layout["fields"]["sizeDelta"][0] * 0.62
         inner.append(node("Icon", rect(size=(side, side)), [image(WHITE, icon, False)]))
     return node(name, layout,
-                [image(color, "ui/round.png"), {"type": "Button", "fields": {"onClick": on_click}}] + list(components),
-                inner + list(children), active=active, tag=tag)
+                [image(color, "ui/round.png"), {"type": "Button", "fields": {"onClick": with_click(on_click)}}]
+                + list(components), inner + list(children), active=active, tag=tag)
 
 
 def listener(name, event, responses):
