@@ -65,6 +65,9 @@ public:
         return state.display.get();
     }
 
+    // Whether this process has started its display (without starting it).
+    static bool Started() { return TheState().display != nullptr; }
+
     // Why Shared() gave nullptr; empty when it did not.
     static const std::string& FailureReason() {
         Shared();
