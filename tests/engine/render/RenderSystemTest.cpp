@@ -165,6 +165,23 @@ protected:
     }
 
     // The pixel the camera shows `world` at.
+    // A canvas whose units are the window's pixels.
+    static GameObject& AddPixelCanvas() {
+        GameObject& object = GameObject::Create("Canvas");
+        object.AddComponent<engine::Canvas>().referenceResolution = {static_cast<float>(WIDTH),
+                                                                     static_cast<float>(HEIGHT)};
+        return object;
+    }
+
+    // `element` on `canvas`, its lower left corner at (x, y), w by h pixels.
+    static void Place(GameObject& canvas, GameObject& element, float x, float y, float w, float h) {
+        element.GetTransform().SetParent(&canvas.GetTransform(), false);
+        auto& rect = element.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {x, y};
+        rect.sizeDelta = {w, h};
+    }
+
     static Color32 PixelAt(const Camera& camera, Vector3 world) {
         const Vector3 screen = camera.WorldToScreenPoint(world);
         return ScreenCapture::ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -527,21 +544,12 @@ TEST_F(RenderSystemTest, FoliageBendsAwayFromTheActorItReadsFromGlobalShaderValu
 
 TEST_F(RenderSystemTest, TheInterfaceIsBlendedOverTheScene) {
     AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
-    GameObject& canvasObject = GameObject::Create("Canvas");
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
-    const auto place = [&](GameObject& element, float x, float y, float w, float h) {
-        element.GetTransform().SetParent(&canvasObject.GetTransform(), false);
-        auto& rect = element.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {x, y};
-        rect.sizeDelta = {w, h};
-    };
+    GameObject& canvasObject = AddPixelCanvas();
     GameObject& veil = GameObject::Create("Veil");
-    place(veil, 0, 0, WIDTH / 2.0f, static_cast<float>(HEIGHT));
+    Place(canvasObject, veil, 0, 0, WIDTH / 2.0f, static_cast<float>(HEIGHT));
     veil.AddComponent<engine::Image>().color = {1.0f, 0.0f, 0.0f, 0.5f};
     GameObject& label = GameObject::Create("Label");
-    place(label, 170, 60, 140, 120);
+    Place(canvasObject, label, 170, 60, 140, 120);
     auto& text = label.AddComponent<engine::Text>();
     text.text = "88";
     text.fontSize = 100.0f;
@@ -568,24 +576,15 @@ TEST_F(RenderSystemTest, TheInterfaceIsBlendedOverTheScene) {
 // An image filled to one half shows only that half; a click on a drawn button reaches its handler.
 TEST_F(RenderSystemTest, AnImageFilledHalfwayAndAButtonAClickPresses) {
     AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
-    GameObject& canvasObject = GameObject::Create("Canvas");
-    canvasObject.AddComponent<engine::Canvas>().referenceResolution = {static_cast<float>(WIDTH),
-                                                                       static_cast<float>(HEIGHT)};
-    const auto place = [&](GameObject& element, float x, float y, float w, float h) {
-        element.GetTransform().SetParent(&canvasObject.GetTransform(), false);
-        auto& rect = element.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {x, y};
-        rect.sizeDelta = {w, h};
-    };
+    GameObject& canvasObject = AddPixelCanvas();
     GameObject& bar = GameObject::Create("Bar");
-    place(bar, 20, 20, 200, 40);
+    Place(canvasObject, bar, 20, 20, 200, 40);
     auto& fill = bar.AddComponent<engine::Image>();
     fill.color = Color::Green();
     fill.fillAmount = 0.5f;
 
     GameObject& buttonObject = GameObject::Create("Button");
-    place(buttonObject, 200, 140, 100, 60);
+    Place(canvasObject, buttonObject, 200, 140, 100, 60);
     buttonObject.AddComponent<engine::Image>().color = Color::Blue();
     auto& recorder = buttonObject.AddComponent<engine::LogMessage>();
     buttonObject.AddComponent<engine::Button>().onClick.Add(recorder, "WriteText", std::string("button pressed"));
