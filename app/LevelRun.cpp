@@ -106,7 +106,7 @@ LevelRunResult LevelRun::Run() {
     }
     result.started = true;
     GameEvent* start = engine_.Assets().Load<GameEvent>("Events/GameStart");
-    StartGameButton* startButton = engine_.GetWorld().FindObjectOfType<StartGameButton>();
+    const engine::Ref<StartGameButton> startButton = engine_.GetWorld().FindObjectOfType<StartGameButton>();
     for (int frame = 0; frame < options_.maxFrames; ++frame) {
         engine_.RunFrame();
         ++result.frames;
@@ -116,7 +116,7 @@ LevelRunResult LevelRun::Run() {
         // The start button's press once the camera has arrived; a scene without one is started
         // by its event.
         if (status == GameStatus::CameraAnimated) {
-            if (startButton != nullptr && startButton->IsActiveAndEnabled()) {
+            if (startButton && startButton->IsActiveAndEnabled()) {
                 startButton->StartGame();
             } else if (start != nullptr) {
                 start->Raise();

@@ -217,11 +217,12 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         }
         vexmoor::MyGameManager* manager = vexmoor::MyGameManager::GetInstance();
         if (manager == nullptr) continue;
-        vexmoor::StartGameButton* startButton = game.GetWorld().FindObjectOfType<vexmoor::StartGameButton>();
-        if (startButton == nullptr || !startButton->IsActiveAndEnabled()) continue;
         const bool press = autopilot ? manager->getGameStatus() == vexmoor::GameStatus::CameraAnimated
                                      : engine::Input::GetKeyDown(engine::KeyCode::Return);
-        if (press) startButton->StartGame();
+        if (!press) continue;
+        // Looked up only for a press: a search of the whole world is no per-frame work.
+        vexmoor::StartGameButton* startButton = game.GetWorld().FindObjectOfType<vexmoor::StartGameButton>();
+        if (startButton != nullptr && startButton->IsActiveAndEnabled()) startButton->StartGame();
     }
     return 0;
 }
