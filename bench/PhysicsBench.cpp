@@ -20,7 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 // Not part of the engine's interface: the Bullet world class our layer steps, driven directly here.
-#include "engine/src/physics/DynamicsWorld.h"
+#include "src/physics/DynamicsWorld.h"
 
 namespace {
 

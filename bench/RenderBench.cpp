@@ -35,7 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/support/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/GameEvent.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

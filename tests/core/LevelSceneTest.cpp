@@ -7,11 +7,11 @@
 
 #include "core/MyGameManager.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/ui/Text.h"
 #include "player/CheckPoint.h"
 #include "player/FinishLine.h"
 #include "progress/LevelItem.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {
@@ -64,7 +64,7 @@ TEST_P(LevelSceneTest, SpawnsTheCatalogueLevelAndThePlayerAtItsSpawnPoint) {
     EXPECT_NE(spawnPoint, Vector3::Zero());
     EXPECT_EQ(manager.currentPlayer->GetTransform().Position(), spawnPoint);
     ASSERT_NE(manager.GetAnimatedModel(), nullptr);
-    EXPECT_TRUE(log.Contains("State GameNotStarted -> GameSpawning"));
+    EXPECT_TRUE(log.Contains("RUN: State GameNotStarted -> GameSpawning"));
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{});
 }

@@ -7,10 +7,10 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeBuilder.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/render/QualitySettings.h"
 #include "player/AnimatedModelScript.h"
 #include "progress/LevelItem.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {

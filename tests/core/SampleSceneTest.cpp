@@ -10,9 +10,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ using Notes = std::vector<std::string>;
 TEST_F(SampleSceneTest, ListenersAnswerLastActivatedFirstAndEachInListOrder) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
     engine.RunFrame();
-    EXPECT_TRUE(log.Contains("Sample scene ready"));
+    EXPECT_TRUE(log.Contains("DEBUG: Sample scene ready"));
     EXPECT_EQ(start->ListenerCount(), 4u);
     // Activation runs depth-first in file order: Camera, Hud, Hud/Timer, Manager.
     EXPECT_EQ(Raise(), (Notes{"manager", "timer reset", "timer shown", "hud", "camera"}));

@@ -15,13 +15,13 @@
 #include "core/SlowMotionButton.h"
 #include "core/Timer.h"
 #include "core/testTime.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "src/assets/TypeRegistry.h"
+#include "src/schedule/Scheduler.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {

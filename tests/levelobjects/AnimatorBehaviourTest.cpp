@@ -12,9 +12,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "levelobjects/AnimatorBehaviour.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {

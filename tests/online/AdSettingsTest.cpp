@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "online/HouseAdService.h"
+#include "src/debug/LogCapture.h"
 
 namespace vexmoor {
 namespace {

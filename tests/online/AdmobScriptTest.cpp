@@ -11,10 +11,10 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/time/Time.h"
 #include "online/AdSettings.h"
 #include "progress/GameData.h"
+#include "src/debug/LogCapture.h"
 
 namespace vexmoor {
 namespace {

@@ -19,7 +19,6 @@
 #include "core/MyGameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
@@ -37,6 +36,7 @@
 #include "player/Health.h"
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {

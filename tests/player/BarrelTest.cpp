@@ -15,7 +15,6 @@
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,6 +28,7 @@
 #include "player/SpawnLocation.h"
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {

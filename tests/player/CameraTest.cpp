@@ -18,7 +18,6 @@
 #include "core/MyGameManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,6 +30,7 @@
 #include "player/SpawnLocation.h"
 #include "player/cameraMovement.h"
 #include "player/rotateOnFinishLevel.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {
@@ -402,8 +402,8 @@ TEST_F(CameraTest, OrthographicCameraFitsTheWidthOnceAndAgainWhenItChanges) {
     EXPECT_TRUE(fit.isSet);
 
     Frames(1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Default Width"), 1u);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Default Width2960"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "PLAYER: Default Width"), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PLAYER: Default Width2960"));
     EXPECT_FLOAT_EQ(view.orthographicSize, 5.0f);
     EXPECT_EQ(fit.defaultAspect, 1480.0f);
     Frames(5);
@@ -416,7 +416,7 @@ TEST_F(CameraTest, OrthographicCameraFitsTheWidthOnceAndAgainWhenItChanges) {
     EXPECT_TRUE(fit.isSet);
     Frames(5);
     EXPECT_FLOAT_EQ(view.orthographicSize, 7.5f);
-    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Default Width"), 1u) << "logged on the first frame only";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "PLAYER: Default Width"), 1u) << "logged on the first frame only";
 }
 
 TEST_F(CameraTest, OrthographicCameraAtTheAuthoredWidthKeepsItsSize) {

@@ -12,7 +12,6 @@
 #include "core/GameStatus.h"
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +23,7 @@
 #include "player/RagDollChangeScript.h"
 #include "player/SkeletonHealthRenderer.h"
 #include "player/SpawnLocation.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {
@@ -40,7 +40,7 @@ using vexmoor::RagDollChangeScript;
 constexpr double STEP_FRAME = 0.02;  // a frame of exactly one physics step
 constexpr float STEP = 0.02f;
 constexpr int VIEW_ID = 7;
-constexpr std::string_view MISMATCH_LINE = "Transforms aren't the same;";
+constexpr std::string_view MISMATCH_LINE = "PLAYER: Transforms aren't the same;";
 
 const Vector3 SPAWN_POINT{4, 3, 0};
 const Vector3 RIDER_VELOCITY{4, 1, 0};
@@ -307,7 +307,7 @@ TEST_P(RagdollSendDeathTest, RemoteDeathHidesTheRiderOnly) {
     // Remote calls arrive by name, like this.
     ASSERT_TRUE(Swap(manager).CallMethod("SendDeath", c.id));
 
-    const long announced = InfoLine("Get Death of" + std::to_string(c.id));
+    const long announced = InfoLine("PLAYER: Get Death of" + std::to_string(c.id));
     const long verdict = InfoLine(c.line);
     ASSERT_GE(announced, 0);
     EXPECT_GT(verdict, announced);
@@ -318,8 +318,8 @@ TEST_P(RagdollSendDeathTest, RemoteDeathHidesTheRiderOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, RagdollSendDeathTest,
-                         ::testing::Values(DeathCase{"OwnId", VIEW_ID, "Same ID/Player"},
-                                           DeathCase{"OtherId", 3, "ToggleDeadNetwork"}),
+                         ::testing::Values(DeathCase{"OwnId", VIEW_ID, "PLAYER: Same ID/Player"},
+                                           DeathCase{"OtherId", 3, "PLAYER: ToggleDeadNetwork"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- damage particles

@@ -19,7 +19,6 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Vector3.h"
@@ -35,6 +34,7 @@
 #include "player/SpawnLocation.h"
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Helpers.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "progress/PrefSave.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {

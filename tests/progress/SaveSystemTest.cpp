@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/debug/LogCapture.h"
 #include "progress/ProgressTestSupport.h"
+#include "src/debug/LogCapture.h"
 
 namespace vexmoor {
 namespace {

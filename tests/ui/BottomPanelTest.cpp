@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/IntVariable.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "online/AdTestSupport.h"
 #include "progress/GameData.h"
+#include "src/debug/LogCapture.h"
 #include "ui/ChooseBarrel.h"
 #include "ui/NextLevelButtonCounter.h"
 #include "ui/NextLevelPanelScript.h"

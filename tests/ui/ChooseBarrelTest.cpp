@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/IntVariable.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {

@@ -10,12 +10,12 @@
 #include "core/IntVariable.h"
 #include "core/MyGameManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
 #include "progress/PrefSave.h"
+#include "src/debug/LogCapture.h"
 #include "ui/LevelPlaySupport.h"
 #include "ui/UIManager.h"
 

@@ -10,7 +10,6 @@
 
 #include "core/GameEvent.h"
 #include "core/IntVariable.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -19,6 +18,7 @@
 #include "progress/LevelData.h"
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
 #include "ui/PanelTestSupport.h"
 

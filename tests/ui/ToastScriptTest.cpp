@@ -7,9 +7,9 @@
 
 #include "core/Helpers.h"
 #include "engine/scene/NullReferenceError.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiTestSupport.h"
+#include "src/schedule/Scheduler.h"
 
 namespace vexmoor {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/assets/SceneManager.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/platform/Network.h"
 #include "engine/time/Time.h"
 #include "progress/GameData.h"
 #include "progress/LevelData.h"
 #include "progress/ThemeProgessData.h"
 #include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
 #include "ui/HudTestSupport.h"
 
 namespace vexmoor {

@@ -120,13 +120,13 @@ Animator::ParameterValue* Animator::Parameter(std::string_view name, ParameterTy
     for (ParameterValue& parameter : parameters_) {
         if (parameter.name != name) continue;
         if (parameter.type == type || parameter.type == alsoAccepted) return &parameter;
-        WarnOnce("type:" + parameter.name, "",
+        WarnOnce("type:" + parameter.name, "ANIM",
                  "Parameter '" + parameter.name + "' is of type " + ParameterTypeName(parameter.type) + ", not " +
                      ParameterTypeName(type) + ".");
         return nullptr;
     }
     const std::string missing(name);
-    WarnOnce("missing:" + missing, "", "Parameter '" + missing + "' does not exist.");
+    WarnOnce("missing:" + missing, "ANIM", "Parameter '" + missing + "' does not exist.");
     return nullptr;
 }
 
@@ -255,7 +255,7 @@ bool Animator::ConditionHolds(const AnimatorCondition& condition) {
     for (const ParameterValue& candidate : parameters_)
         if (candidate.name == condition.parameter) parameter = &candidate;
     if (parameter == nullptr) {
-        WarnOnce("missing:" + condition.parameter, "", "Parameter '" + condition.parameter + "' does not exist.");
+        WarnOnce("missing:" + condition.parameter, "ANIM", "Parameter '" + condition.parameter + "' does not exist.");
         return false;
     }
     const bool isFlag = parameter->type == ParameterType::Bool || parameter->type == ParameterType::Trigger;

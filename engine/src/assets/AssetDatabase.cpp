@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/assets/FileLoadContext.h"
-#include "engine/assets/ObjectLoader.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "src/assets/FileLoadContext.h"
+#include "src/assets/ObjectLoader.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 

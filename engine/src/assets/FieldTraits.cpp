@@ -9,9 +9,12 @@
 #include <memory>
 #include <typeindex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/FileLoadContext.h"
 #include "engine/scene/GameObject.h"
+#include "src/assets/FileLoadContext.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -61,8 +64,8 @@ bool ReadFloatArray(const nlohmann::json& value, LoadContext& context, float* ou
 
 namespace detail {
 
-void ReadNumber(const nlohmann::json& value, LoadContext& context, double& out, bool integral, double lowest,
-                double highest) {
+void ReadNumber(FieldValue field, LoadContext& context, double& out, bool integral, double lowest, double highest) {
+    const nlohmann::json& value = field.Json();
     if (!value.is_number()) {
         context.Error(integral ? "expected an integer" : "expected a number");
         return;
@@ -90,12 +93,13 @@ void ReadNumber(const nlohmann::json& value, LoadContext& context, double& out, 
     out = number;
 }
 
-void ReadFloats(const nlohmann::json& value, LoadContext& context, float* out, int count, bool allowShorter) {
+void ReadFloats(FieldValue field, LoadContext& context, float* out, int count, bool allowShorter) {
+    const nlohmann::json& value = field.Json();
     ReadFloatArray(value, context, out, count, allowShorter);
 }
 
-void ReadRecord(const TypeInfo* info, void* object, const nlohmann::json& value, LoadContext& context,
-                const char* typeName) {
+void ReadRecord(const TypeInfo* info, void* object, FieldValue field, LoadContext& context, const char* typeName) {
+    const nlohmann::json& value = field.Json();
     if (info == nullptr) {
         context.Error("type " + Demangle(typeName) + " is not registered");
         return;
@@ -119,7 +123,8 @@ bool IsAssetType(const std::type_info& type, Object* probe) {
 
 }  // namespace detail
 
-void FieldTraits<Quaternion>::Read(Quaternion& out, const nlohmann::json& value, LoadContext& context) {
+void FieldTraits<Quaternion>::Read(Quaternion& out, FieldValue field, LoadContext& context) {
+    const nlohmann::json& value = field.Json();
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
         context.Error("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
         return;
@@ -138,13 +143,15 @@ void FieldTraits<Quaternion>::Read(Quaternion& out, const nlohmann::json& value,
     out = raw.Normalized();
 }
 
-void FieldTraits<Color>::Read(Color& out, const nlohmann::json& value, LoadContext& context) {
+void FieldTraits<Color>::Read(Color& out, FieldValue field, LoadContext& context) {
+    const nlohmann::json& value = field.Json();
     Color read = out;
     if (value.is_array() && value.size() == 3) read.a = 1.0f;  // [r, g, b] is opaque
     if (ReadFloatArray(value, context, &read.r, 4, true)) out = read;
 }
 
-void FieldTraits<Color32>::Read(Color32& out, const nlohmann::json& value, LoadContext& context) {
+void FieldTraits<Color32>::Read(Color32& out, FieldValue field, LoadContext& context) {
+    const nlohmann::json& value = field.Json();
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
         context.Error("expected an array of 3 or 4 integers in [0, 255]");
         return;
@@ -153,15 +160,16 @@ void FieldTraits<Color32>::Read(Color32& out, const nlohmann::json& value, LoadC
     for (std::size_t i = 0; i < value.size(); ++i) {
         double channel = -1;
         LoadPathScope scope(context, std::to_string(i));
-        detail::ReadNumber(value[i], context, channel, true, 0, 255);
+        detail::ReadNumber(FieldValue(value[i]), context, channel, true, 0, 255);
         if (channel < 0) return;  // reported
         read[i] = static_cast<std::uint8_t>(channel);
     }
     out = Color32{read[0], read[1], read[2], read[3]};
 }
 
-void ReadReference(const nlohmann::json& value, LoadContext& context, const std::type_info& expected, bool isAsset,
+void ReadReference(FieldValue field, LoadContext& context, const std::type_info& expected, bool isAsset,
                    std::function<void(Object*)> assign) {
+    const nlohmann::json& value = field.Json();
     if (value.is_null()) {
         assign(nullptr);
         return;
@@ -222,7 +230,7 @@ void ReadReference(const nlohmann::json& value, LoadContext& context, const std:
             if (index != value.end()) {
                 double nth = -1;
                 LoadPathScope scope(context, "index");
-                detail::ReadNumber(*index, context, nth, true, 0, 1 << 20);
+                detail::ReadNumber(FieldValue(*index), context, nth, true, 0, 1 << 20);
                 if (nth < 0) {
                     assign(nullptr);
                     return;

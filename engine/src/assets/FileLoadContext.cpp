@@ -1,4 +1,4 @@
-#include "engine/assets/FileLoadContext.h"
+#include "src/assets/FileLoadContext.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,11 +6,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -118,7 +118,7 @@ bool FileLoadContext::ReadField(const TypeInfo& info, void* object, Object* asOb
             if (asObject != nullptr && level->fromObject) target = level->fromObject(asObject);
             if (target == nullptr) break;  // the registration does not match the object; treat as unknown
             LoadPathScope scope(context, name);
-            field.read(target, value, context);
+            field.read(target, FieldValue(value), context);
             return true;
         }
     }

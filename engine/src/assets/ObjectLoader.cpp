@@ -1,4 +1,4 @@
-#include "engine/assets/ObjectLoader.h"
+#include "src/assets/ObjectLoader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldTraits.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -269,19 +269,19 @@ void ObjectLoader::ApplyPlacement(const nlohmann::json& node, GameObject& object
     if (const auto found = node.find("position"); found != node.end()) {
         LoadPathScope scope(*this, "position");
         Vector3 position = transform.LocalPosition();
-        FieldTraits<Vector3>::Read(position, *found, *this);
+        FieldTraits<Vector3>::Read(position, FieldValue(*found), *this);
         transform.SetLocalPosition(position);
     }
     if (const auto found = node.find("rotation"); found != node.end()) {
         LoadPathScope scope(*this, "rotation");
         Quaternion rotation = transform.LocalRotation();
-        FieldTraits<Quaternion>::Read(rotation, *found, *this);
+        FieldTraits<Quaternion>::Read(rotation, FieldValue(*found), *this);
         transform.SetLocalRotation(rotation);
     }
     if (const auto found = node.find("scale"); found != node.end()) {
         LoadPathScope scope(*this, "scale");
         Vector3 scale = transform.LocalScale();
-        FieldTraits<Vector3>::Read(scale, *found, *this);
+        FieldTraits<Vector3>::Read(scale, FieldValue(*found), *this);
         transform.SetLocalScale(scale);
     }
 }
@@ -377,7 +377,7 @@ void ObjectLoader::OverrideComponent(const nlohmann::json& entry, GameObject& ta
     if (const auto found = entry.find("index"); found != entry.end()) {
         LoadPathScope scope(*this, "index");
         index = -1;
-        detail::ReadNumber(*found, *this, index, true, 0, 1 << 20);
+        detail::ReadNumber(FieldValue(*found), *this, index, true, 0, 1 << 20);
         if (index < 0) return;
     }
     Component* component = NthComponent(target, *info, static_cast<int>(index));

@@ -1,10 +1,10 @@
 #include "engine/assets/SceneManager.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/FileLoadContext.h"
-#include "engine/assets/ObjectLoader.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/World.h"
+#include "src/assets/FileLoadContext.h"
+#include "src/assets/ObjectLoader.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/assets/TypeRegistry.h"
+#include "src/assets/TypeRegistry.h"
 
 #include <cassert>
 
@@ -86,5 +86,17 @@ void RemapReferences(Component& component, const RefRemap& remap) {
         if (field.remapReferences) field.remapReferences(typed, remap);
     });
 }
+
+namespace detail {
+
+TypeInfo& AddType(TypeInfo info) {
+    return TypeRegistry::Instance().Add(std::move(info));
+}
+
+const TypeInfo* FindType(std::type_index type) {
+    return TypeRegistry::Instance().Find(type);
+}
+
+}  // namespace detail
 
 }  // namespace engine

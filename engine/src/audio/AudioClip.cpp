@@ -2,11 +2,11 @@
 
 #include <cassert>
 
-#include "audio/SoundFile.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
+#include "src/audio/SoundFile.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/math/Mathf.h"
+#include "src/audio/AudioSystem.h"
 
 namespace engine {
 

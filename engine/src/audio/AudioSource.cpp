@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/TypeBuilder.h"
-#include "engine/audio/AudioSystem.h"
+#include "src/audio/AudioSystem.h"
 
 namespace engine {
 

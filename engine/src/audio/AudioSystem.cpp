@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSystem.h"
+#include "src/audio/AudioSystem.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/SoundDevice.h"
+#include "src/audio/SoundDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <map>
 
-#include "core/Devices.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/debug/Log.h"
 #include "engine/math/Mathf.h"
+#include "src/audio/AudioSystem.h"
+#include "src/core/Devices.h"
 
 namespace engine {
 

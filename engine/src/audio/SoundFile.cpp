@@ -1,4 +1,4 @@
-#include "audio/SoundFile.h"
+#include "src/audio/SoundFile.h"
 
 #include <sndfile.h>
 

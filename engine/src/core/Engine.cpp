@@ -4,16 +4,18 @@
 #include <cassert>
 #include <cmath>
 
-#include "core/Devices.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Shader.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/World.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/core/Devices.h"
+#include "src/render/TextureCache.h"
+#include "src/schedule/Scheduler.h"
+#include "src/time/Clock.h"
+#include "src/time/FrameTimer.h"
 
 namespace engine {
 
@@ -33,10 +35,10 @@ Engine* Engine::TryCurrent() {
     return Running();
 }
 
-Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), timer_(std::make_unique<FrameTimer>()) {
     assert(Running() == nullptr && "one engine at a time");
     Running() = this;
-    Time::Install(&timer_);
+    Time::Install(timer_.get());
     QualitySettings::ResetToDefault();
     Screen::ResetToDefault();
     Shader::ClearGlobals();
@@ -87,7 +89,7 @@ void Engine::RunFrame() {
         delta = static_cast<std::int64_t>(std::llround(settings_.frameTimeSeconds * FrameTimer::NANOS_PER_SECOND));
         virtualClock->Advance(delta);
     } else {
-        const int target = timer_.TargetFrameRate();
+        const int target = timer_->TargetFrameRate();
         if (!firstFrame_ && target > 0) clock_->SleepUntil(lastFrameStart_ + FrameTimer::NANOS_PER_SECOND / target);
         const std::int64_t now = clock_->Now();
         delta = firstFrame_ ? FrameTimer::Ticks(settings_.frameTimeSeconds) : now - lastFrameStart_;
@@ -118,17 +120,17 @@ void Engine::RunPhases(std::int64_t realDeltaNanos) {
     World& world = *world_;
     Scheduler& scheduler = *scheduler_;
 
-    timer_.BeginFrame(realDeltaNanos);
+    timer_->BeginFrame(realDeltaNanos);
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.BeginFrame(); });
     world.FlushStarts();
 
-    while (timer_.NextFixedStep()) {
+    while (timer_->NextFixedStep()) {
         world.FlushStarts();
         world.RunFixedUpdate();
-        const float step = timer_.DeltaTime();
+        const float step = timer_->DeltaTime();
         ForEachSubsystem([&](Subsystem& subsystem) { subsystem.FixedStep(step); });
         scheduler.RunFixedStepEnd();
-        timer_.EndFixedStep();
+        timer_->EndFixedStep();
     }
 
     world.FlushStarts();
@@ -137,7 +139,7 @@ void Engine::RunPhases(std::int64_t realDeltaNanos) {
     scheduler.RunDelayed();
     world.FlushStarts();
     world.RunLateUpdate();
-    world.AdvanceTimedDestroys(timer_.GameTime());
+    world.AdvanceTimedDestroys(timer_->GameTime());
     world.FlushDestroyed();
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     scheduler.RunEndOfFrame();

@@ -1,6 +1,6 @@
 #include "engine/debug/Log.h"
 
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 #include <algorithm>
 #include <cstdio>

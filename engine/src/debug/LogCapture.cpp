@@ -1,4 +1,4 @@
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 #include <algorithm>
 

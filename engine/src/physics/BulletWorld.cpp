@@ -1,4 +1,4 @@
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "physics/BulletConvert.h"
-#include "physics/ShapeFactory.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/ShapeFactory.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "physics/ContactReporter.h"
-#include "physics/DynamicsWorld.h"
-#include "physics/JointSet.h"
+#include "src/physics/ContactReporter.h"
+#include "src/physics/DynamicsWorld.h"
+#include "src/physics/JointSet.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "physics/ContactReporter.h"
+#include "src/physics/ContactReporter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "physics/BulletConvert.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/BulletWorld.h"
 
 namespace engine {
 

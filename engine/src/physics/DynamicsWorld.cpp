@@ -1,4 +1,4 @@
-#include "physics/DynamicsWorld.h"
+#include "src/physics/DynamicsWorld.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/HingeJoint.h"
 
-#include "engine/physics/PhysicsWorld.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
 namespace engine {
 

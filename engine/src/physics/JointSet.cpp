@@ -1,4 +1,4 @@
-#include "physics/JointSet.h"
+#include "src/physics/JointSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "physics/BulletConvert.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/BulletWorld.h"
 
 namespace engine {
 

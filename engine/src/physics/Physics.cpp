@@ -4,10 +4,10 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>  // ray cast flags
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
-#include "physics/BulletConvert.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/BulletWorld.h"
 
 namespace engine {
 

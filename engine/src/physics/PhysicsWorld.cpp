@@ -1,10 +1,10 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletWorld.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
-#include "physics/BulletConvert.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "physics/ShapeFactory.h"
+#include "src/physics/ShapeFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
-#include "physics/BulletConvert.h"
-#include "physics/BulletWorld.h"
+#include "src/physics/BulletConvert.h"
+#include "src/physics/BulletWorld.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/SdlInput.h"
+#include "src/platform/SdlInput.h"
 
 #include <SDL.h>  // events, keycodes, game controllers
 

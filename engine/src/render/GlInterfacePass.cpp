@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "engine/render/Texture.h"
-#include "engine/ui/UiDrawList.h"
-#include "render/GlRenderer.h"
+#include "src/render/GlRenderer.h"
+#include "src/ui/UiDrawList.h"
 
 namespace engine {
 

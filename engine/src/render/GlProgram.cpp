@@ -1,4 +1,4 @@
-#include "render/GlProgram.h"
+#include "src/render/GlProgram.h"
 
 #include <string>
 #include <vector>

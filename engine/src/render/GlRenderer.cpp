@@ -1,4 +1,4 @@
-#include "render/GlRenderer.h"
+#include "src/render/GlRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiDrawList.h"
-#include "render/ShaderSources.h"
+#include "src/render/ShaderSources.h"
+#include "src/ui/UiDrawList.h"
 
 namespace engine {
 

@@ -13,8 +13,8 @@
 #include "engine/math/Color32.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/RenderSystem.h"
-#include "render/GlProgram.h"
-#include "render/GlResources.h"
+#include "src/render/GlProgram.h"
+#include "src/render/GlResources.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/GlResources.h"
+#include "src/render/GlResources.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 #include "engine/debug/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
-#include "render/ShaderSources.h"
+#include "src/render/ShaderSources.h"
 
 namespace engine {
 

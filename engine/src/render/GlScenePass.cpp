@@ -16,11 +16,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "render/GlRenderer.h"
+#include "src/render/GlRenderer.h"
+#include "src/render/TextureCache.h"
 
 namespace engine {
 

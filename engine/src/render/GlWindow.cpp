@@ -1,4 +1,4 @@
-#include "render/GlWindow.h"
+#include "src/render/GlWindow.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "platform/SdlInput.h"
-#include "render/GlRenderer.h"
-#include "render/GlWindow.h"
+#include "src/platform/SdlInput.h"
+#include "src/render/GlRenderer.h"
+#include "src/render/GlWindow.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/ShaderSources.h"
+#include "src/render/ShaderSources.h"
 
 namespace engine::shaders {
 

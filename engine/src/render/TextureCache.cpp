@@ -1,4 +1,4 @@
-#include "engine/render/TextureCache.h"
+#include "src/render/TextureCache.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "core/Devices.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
-#include "render/GlWindow.h"
+#include "src/core/Devices.h"
+#include "src/render/GlWindow.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/TypeBuilder.h"
-#include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NullReferenceError.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -65,14 +65,14 @@ std::optional<MethodArgument> Fit(const MethodArgument& argument, ArgumentKind k
 // The methods an object itself answers to.
 void CallObject(GameObject& object, const CallbackEntry& entry) {
     if (entry.method != "SetActive") {
-        Log::Error("An object has no callable method '" + entry.method + "' (only SetActive); '" + object.Name() +
-                   "' was not called");
+        Log::Error("SCENE", "An object has no callable method '" + entry.method + "' (only SetActive); '" +
+                                object.Name() + "' was not called");
         return;
     }
     const bool* active = std::get_if<bool>(&entry.argument);
     if (active == nullptr) {
-        Log::Error("Method 'SetActive' of the object '" + object.Name() + "' takes a bool; the callback gives " +
-                   ArgumentLabel(entry.argument));
+        Log::Error("SCENE", "Method 'SetActive' of the object '" + object.Name() +
+                                "' takes a bool; the callback gives " + ArgumentLabel(entry.argument));
         return;
     }
     object.SetActive(*active);
@@ -95,8 +95,8 @@ void Call(const CallbackEntry& entry, std::size_t index) {
     }
     const std::optional<MethodArgument> argument = Fit(entry.argument, method->argument);
     if (!argument) {
-        Log::Error("Method '" + entry.method + "' of " + info->name + " on '" + target->Name() + "' takes " +
-                   KindLabel(method->argument) + "; the callback gives " + ArgumentLabel(entry.argument));
+        Log::Error("SCENE", "Method '" + entry.method + "' of " + info->name + " on '" + target->Name() + "' takes " +
+                                KindLabel(method->argument) + "; the callback gives " + ArgumentLabel(entry.argument));
         return;
     }
     target->CallMethod(entry.method, *argument);
@@ -119,7 +119,8 @@ void CallbackList::AddSetActive(GameObject& object, bool active) {
     calls.push_back({{}, Ref<GameObject>(&object), "SetActive", active});
 }
 
-void FieldTraits<MethodArgument>::Read(MethodArgument& out, const nlohmann::json& value, LoadContext& context) {
+void FieldTraits<MethodArgument>::Read(MethodArgument& out, FieldValue field, LoadContext& context) {
+    const nlohmann::json& value = field.Json();
     if (value.is_null()) {
         out = std::monostate{};
     } else if (value.is_boolean()) {
@@ -131,10 +132,10 @@ void FieldTraits<MethodArgument>::Read(MethodArgument& out, const nlohmann::json
         const bool whole = value.is_number_integer();
         double number = std::numeric_limits<double>::quiet_NaN();
         if (whole)
-            detail::ReadNumber(value, context, number, true, std::numeric_limits<int>::lowest(),
+            detail::ReadNumber(field, context, number, true, std::numeric_limits<int>::lowest(),
                                std::numeric_limits<int>::max());
         else
-            detail::ReadNumber(value, context, number, false, std::numeric_limits<float>::lowest(),
+            detail::ReadNumber(field, context, number, false, std::numeric_limits<float>::lowest(),
                                std::numeric_limits<float>::max());
         if (std::isnan(number)) return;
         if (whole)

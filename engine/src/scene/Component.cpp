@@ -1,12 +1,12 @@
 #include "engine/scene/Component.h"
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/assets/TypeRegistry.h"
+#include "src/schedule/Scheduler.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ bool Component::CallMethod(std::string_view method, const MethodArgument& argume
     const TypeInfo* info = TypeRegistry::Instance().FindFor(*this);
     const MethodInfo* found = info != nullptr ? info->FindMethod(method) : nullptr;
     if (found == nullptr) {
-        Log::Error("Method '" + std::string(method) + "' not found on " + TypeName() + " of '" + Name() + "'");
+        Log::Error("SCENE", "Method '" + std::string(method) + "' not found on " + TypeName() + " of '" + Name() + "'");
         return false;
     }
     found->call(this, argument);

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/assets/TypeRegistry.h"
+#include "src/schedule/Scheduler.h"
+#include "src/time/FrameTimer.h"
 
 namespace engine {
 
@@ -282,8 +283,8 @@ void World::RunLateUpdate() {
 }
 
 void World::ReportNullReference(const Component& component, const char* callback, const NullReferenceError& error) {
-    Log::Error(std::string(error.what()) + "\n  at " + component.TypeName() + "." + callback + " on '" +
-               component.Owner().Name() + "'");
+    Log::Error("SCENE", std::string(error.what()) + "\n  at " + component.TypeName() + "." + callback + " on '" +
+                            component.Owner().Name() + "'");
 }
 
 // --- destruction ----------------------------------------------------------------------------

@@ -1,15 +1,16 @@
-#include "engine/schedule/Scheduler.h"
+#include "src/schedule/Scheduler.h"
+#include "src/time/FrameTimer.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 
@@ -62,7 +63,8 @@ void Scheduler::Invoke(Component& owner, std::string_view method, float delaySec
                        bool repeating) {
     const TypeInfo* info = TypeRegistry::Instance().FindFor(owner);
     if (info == nullptr || info->FindMethod(method) == nullptr) {
-        Log::Error("Trying to Invoke method: " + owner.TypeName() + "." + std::string(method) + " couldn't be called.");
+        Log::Error("SCHEDULE",
+                   "Trying to Invoke method: " + owner.TypeName() + "." + std::string(method) + " couldn't be called.");
         return;
     }
     Call call;
@@ -120,7 +122,8 @@ void Scheduler::RunCalls() {
 CoroutineHandle Scheduler::Start(Component& owner, Coroutine coroutine) {
     if (!coroutine.Valid()) return {};
     if (!owner.Owner().ActiveInHierarchy()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + owner.Name() + "' is inactive!");
+        Log::Warning("SCHEDULE",
+                     "Coroutine couldn't be started because the game object '" + owner.Name() + "' is inactive!");
         return {};
     }
     auto task = std::make_unique<Task>();

@@ -1,4 +1,4 @@
-#include "engine/time/Clock.h"
+#include "src/time/Clock.h"
 
 #include <chrono>
 #include <thread>

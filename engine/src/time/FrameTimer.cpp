@@ -1,4 +1,4 @@
-#include "engine/time/FrameTimer.h"
+#include "src/time/FrameTimer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/time/Time.h"
 
+#include "src/time/FrameTimer.h"
+
 namespace engine {
 
 namespace {

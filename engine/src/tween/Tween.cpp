@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/scene/GameObject.h"
-#include "engine/tween/TweenManager.h"
+#include "src/tween/TweenManager.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenManager.h"
+#include "src/tween/TweenManager.h"
 
 #include <string>
 #include <utility>

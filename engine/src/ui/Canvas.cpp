@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "src/ui/UiLayout.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "engine/debug/Log.h"
 #include "engine/render/Texture.h"
-#include "ui/Utf8.h"
+#include "src/ui/Utf8.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include "engine/math/Color32.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
+#include "src/ui/UiGeometry.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/ValueCallback.h"
-#include "ui/Utf8.h"
+#include "src/ui/Utf8.h"
 
 namespace engine {
 

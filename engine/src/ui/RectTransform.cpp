@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/assets/TypeBuilder.h"
-#include "engine/ui/UiLayout.h"
+#include "src/ui/UiLayout.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UiLayout.h"
 #include "engine/ui/ValueCallback.h"
+#include "src/ui/UiLayout.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/math/Color32.h"
-#include "engine/ui/UiGeometry.h"
+#include "src/ui/UiGeometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiGeometry.h"
+#include "src/ui/UiGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiLayout.h"
+#include "src/ui/UiLayout.h"
 
 #include <cmath>
 #include <vector>

@@ -16,7 +16,9 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiGeometry.h"
+#include "src/ui/UiDrawList.h"
+#include "src/ui/UiGeometry.h"
+#include "src/ui/UiLayout.h"
 
 namespace engine {
 
@@ -81,7 +83,7 @@ struct UiSystem::PointerSample {
     bool canceled = false;
 };
 
-UiSystem::UiSystem() = default;
+UiSystem::UiSystem() : drawList_(std::make_unique<UiDrawList>()) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Current() {
@@ -428,7 +430,7 @@ void UiSystem::RefreshSelectables() {
 const UiDrawList& UiSystem::DrawList() const {
     // The system itself is never const (the engine owns it); only the cache is refreshed here.
     if (drawListFrame_ != Time::FrameCount()) const_cast<UiSystem*>(this)->BuildDrawList();
-    return drawList_;
+    return *drawList_;
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
@@ -436,8 +438,8 @@ const UiDrawList& UiSystem::BuildDrawList() {
     // the list is then built again over the fresh atlas.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::uint64_t generation = Font::Default().AtlasGeneration();
-        drawList_.Clear();
-        UiGeometry geometry(drawList_);
+        drawList_->Clear();
+        UiGeometry geometry(*drawList_);
         ForEachElement([&](GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip) {
             geometry.SetClip(clip);
             for (Graphic* graphic : object.GetComponents<Graphic>())
@@ -447,7 +449,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
         if (Font::Default().AtlasGeneration() == generation) break;
     }
     drawListFrame_ = Time::FrameCount();
-    return drawList_;
+    return *drawList_;
 }
 
 // --- sprites

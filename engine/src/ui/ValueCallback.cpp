@@ -3,8 +3,8 @@
 #include <optional>
 #include <variant>
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Component.h"
+#include "src/assets/TypeRegistry.h"
 
 namespace engine {
 

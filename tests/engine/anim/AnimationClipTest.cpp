@@ -8,9 +8,9 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

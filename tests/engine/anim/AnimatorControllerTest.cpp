@@ -10,8 +10,8 @@
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorOverrideController.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 
@@ -138,15 +138,15 @@ TEST_F(AnimatorTest, UnknownParametersWarnOncePerNameAndReadAsZero) {
     EXPECT_EQ(animator.GetInteger("Nope"), 0);
     animator.SetTrigger("Nope");
 
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Parameter 'StopAnimation' does not exist."), 1u);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Parameter 'Nope' does not exist."), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ANIM: Parameter 'StopAnimation' does not exist."), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ANIM: Parameter 'Nope' does not exist."), 1u);
     EXPECT_FALSE(animator.HasParameter("StopAnimation"));  // asking is not a fault
 
     // Once per animator: a second rider reports the name again.
     Animator& other = GameObject::Create("Other").AddComponent<Animator>();
     other.controller = animator.controller;
     other.SetBool("StopAnimation", true);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Parameter 'StopAnimation' does not exist."), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ANIM: Parameter 'StopAnimation' does not exist."), 2u);
 }
 
 TEST_F(AnimatorTest, AParameterOfAnotherTypeIsLeftAlone) {
@@ -157,7 +157,7 @@ TEST_F(AnimatorTest, AParameterOfAnotherTypeIsLeftAlone) {
     EXPECT_EQ(animator.GetInteger("Speed"), 0);
     animator.SetBool("Jump", true);  // a trigger may be set like a bool
     EXPECT_TRUE(animator.GetBool("Jump"));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Parameter 'Speed' is of type Float, not Bool."), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ANIM: Parameter 'Speed' is of type Float, not Bool."), 1u);
 }
 
 TEST_F(AnimatorTest, ASpawnedCopyStartsFromTheDefaults) {

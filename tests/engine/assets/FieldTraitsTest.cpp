@@ -10,13 +10,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/FileLoadContext.h"
-#include "engine/assets/ObjectLoader.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "src/assets/FileLoadContext.h"
+#include "src/assets/ObjectLoader.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

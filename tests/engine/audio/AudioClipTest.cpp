@@ -18,7 +18,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

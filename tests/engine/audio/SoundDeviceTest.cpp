@@ -1,6 +1,6 @@
 // The sound device, heard through OpenAL Soft's wave-file writer: whatever the device plays is
 // written to a WAV file that the tests read back once the device is closed.
-#include "engine/audio/SoundDevice.h"
+#include "src/audio/SoundDevice.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -26,8 +26,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/schedule/Scheduler.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "engine/debug/Log.h"
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 #include <gtest/gtest.h>
 

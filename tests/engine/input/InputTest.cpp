@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "InputTestSupport.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

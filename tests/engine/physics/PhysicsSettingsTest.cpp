@@ -9,10 +9,10 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/physics/PhysicMaterial.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "src/debug/LogCapture.h"
+#include "src/physics/PhysicsWorld.h"
 
 namespace {
 

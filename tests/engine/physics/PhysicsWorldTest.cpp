@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "src/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
+#include "src/physics/PhysicsWorld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/platform/DataFolders.h"
 
 #include "engine/debug/Log.h"
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/debug/Log.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/platform/DataFolders.h"
+#include "src/debug/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

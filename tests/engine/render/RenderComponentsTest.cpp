@@ -15,7 +15,6 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/MathTestSupport.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/render/Camera.h"
@@ -32,6 +31,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

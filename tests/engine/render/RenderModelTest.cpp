@@ -10,7 +10,6 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/math/MathTestSupport.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

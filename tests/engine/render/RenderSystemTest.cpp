@@ -17,7 +17,6 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/debug/LogMessage.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/MathTestSupport.h"
@@ -35,7 +34,6 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -43,6 +41,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/debug/LogCapture.h"
+#include "src/render/TextureCache.h"
 #include "support/XvfbDisplay.h"
 
 namespace {

@@ -8,14 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/FileLoadContext.h"
-#include "engine/assets/ObjectLoader.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NullReferenceError.h"
 #include "engine/scene/World.h"
+#include "src/assets/FileLoadContext.h"
+#include "src/assets/ObjectLoader.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_P(CallbackListArgumentTest, PassesTheArgumentTheMethodTakesOrRefusesTheEntr
         EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
     } else {
         EXPECT_EQ(calls, std::vector<std::string>{"p.Ping()"});
-        EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string("Method '") + c.method + "'"), 1u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, std::string("SCENE: Method '") + c.method + "'"), 1u);
     }
 }
 

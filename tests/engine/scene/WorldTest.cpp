@@ -7,9 +7,9 @@
 
 #include "SceneTestSupport.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
+#include "src/schedule/Scheduler.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST_F(WorldTest, NullReferenceInOneCallbackIsLoggedAndTheNextStillRuns) {
     engine.RunFrame();
     EXPECT_EQ(Count("h.Update"), 1);
     EXPECT_EQ(Count("h.LateUpdate"), 1);
-    EXPECT_EQ(capture.Count("NullReferenceException"), 1);
+    EXPECT_EQ(capture.Count("SCENE: NullReferenceException"), 1);
     EXPECT_TRUE(capture.Contains("Update on 'Faulty'"));
 }
 

@@ -10,11 +10,11 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NullReferenceError.h"
-#include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
+#include "src/schedule/Scheduler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/schedule/Scheduler.h"
+#include "src/schedule/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

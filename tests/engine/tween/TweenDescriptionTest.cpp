@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenManager.h"
+#include "src/tween/TweenManager.h"
 
 // Stepping rules of one tween (progress, loops, delay, late start value), driven through the
 // manager's Step with exact frame lengths so that every value can be written down.

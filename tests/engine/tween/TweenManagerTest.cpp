@@ -1,4 +1,4 @@
-#include "engine/tween/TweenManager.h"
+#include "src/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
+#include "src/debug/LogCapture.h"
 
 // The manager's bookkeeping: ownership by the engine, ids, zero-duration tweens, cancelling from
 // callbacks and the null-reference boundary around callbacks.

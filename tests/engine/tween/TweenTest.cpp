@@ -12,7 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TweenManager.h"
+#include "src/tween/TweenManager.h"
 
 // The tween functions on scene objects, run by the engine's frame loop (or by the manager's Step
 // where exact frame lengths make the expected placement easy to write down).

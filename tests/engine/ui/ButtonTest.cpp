@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/debug/LogCapture.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "src/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/render/Texture.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

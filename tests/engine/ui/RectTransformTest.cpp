@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "src/ui/UiLayout.h"
 
 #include <gtest/gtest.h>
 

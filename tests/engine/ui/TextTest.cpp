@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "src/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,13 @@
 
 #include "UiTestSupport.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "src/debug/LogCapture.h"
+#include "src/ui/UiDrawList.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "engine/ui/UiSystem.h"
+#include "src/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,10 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

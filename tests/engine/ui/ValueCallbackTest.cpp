@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/debug/LogCapture.h"
 #include "engine/scene/NullReferenceError.h"
+#include "src/debug/LogCapture.h"
 
 namespace {
 

@@ -9,10 +9,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/FieldValue.h"
 #include "engine/assets/LoadContext.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeInfo.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Quaternion.h"
@@ -37,20 +36,18 @@ struct FieldTraits;
 namespace detail {
 // Reads a number into `out`; a value that is not a number, not whole where `integral`, or outside
 // [lowest, highest] is an Error and leaves `out` unchanged (so the cast that follows is defined).
-void ReadNumber(const nlohmann::json& value, LoadContext& context, double& out, bool integral, double lowest,
-                double highest);
-void ReadFloats(const nlohmann::json& value, LoadContext& context, float* out, int count, bool allowShorter);
-void ReadRecord(const TypeInfo* info, void* object, const nlohmann::json& value, LoadContext& context,
-                const char* typeName);
+void ReadNumber(FieldValue value, LoadContext& context, double& out, bool integral, double lowest, double highest);
+void ReadFloats(FieldValue value, LoadContext& context, float* out, int count, bool allowShorter);
+void ReadRecord(const TypeInfo* info, void* object, FieldValue value, LoadContext& context, const char* typeName);
 void RemapRecord(const TypeInfo* info, void* object, const RefRemap& remap);
 bool IsAssetType(const std::type_info& type, Object* probe);
 }  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
-    static void Read(bool& out, const nlohmann::json& value, LoadContext& context) {
-        if (value.is_boolean())
-            out = value.get<bool>();
+    static void Read(bool& out, FieldValue value, LoadContext& context) {
+        if (value.IsBool())
+            out = value.AsBool();
         else
             context.Error("expected true or false");
     }
@@ -58,7 +55,7 @@ struct FieldTraits<bool> {
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(T& out, FieldValue value, LoadContext& context) {
         double number = static_cast<double>(out);
         detail::ReadNumber(value, context, number, std::is_integral_v<T>,
                            static_cast<double>(std::numeric_limits<T>::lowest()),
@@ -69,7 +66,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(T& out, FieldValue value, LoadContext& context) {
         using Underlying = std::underlying_type_t<T>;
         double number = static_cast<double>(static_cast<Underlying>(out));
         detail::ReadNumber(value, context, number, true, static_cast<double>(std::numeric_limits<Underlying>::lowest()),
@@ -80,9 +77,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct FieldTraits<std::string> {
-    static void Read(std::string& out, const nlohmann::json& value, LoadContext& context) {
-        if (value.is_string())
-            out = value.get<std::string>();
+    static void Read(std::string& out, FieldValue value, LoadContext& context) {
+        if (value.IsString())
+            out = value.AsString();
         else
             context.Error("expected a string");
     }
@@ -90,47 +87,47 @@ struct FieldTraits<std::string> {
 
 template <>
 struct FieldTraits<Vector2> {
-    static void Read(Vector2& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(Vector2& out, FieldValue value, LoadContext& context) {
         detail::ReadFloats(value, context, &out.x, 2, false);
     }
 };
 template <>
 struct FieldTraits<Vector3> {
-    static void Read(Vector3& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(Vector3& out, FieldValue value, LoadContext& context) {
         detail::ReadFloats(value, context, &out.x, 3, false);
     }
 };
 template <>
 struct FieldTraits<Vector4> {
-    static void Read(Vector4& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(Vector4& out, FieldValue value, LoadContext& context) {
         detail::ReadFloats(value, context, &out.x, 4, false);
     }
 };
 template <>
 struct FieldTraits<Quaternion> {
-    static void Read(Quaternion& out, const nlohmann::json& value, LoadContext& context);
+    static void Read(Quaternion& out, FieldValue value, LoadContext& context);
 };
 template <>
 struct FieldTraits<Color> {
-    static void Read(Color& out, const nlohmann::json& value, LoadContext& context);
+    static void Read(Color& out, FieldValue value, LoadContext& context);
 };
 template <>
 struct FieldTraits<Color32> {
-    static void Read(Color32& out, const nlohmann::json& value, LoadContext& context);
+    static void Read(Color32& out, FieldValue value, LoadContext& context);
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-    static void Read(std::vector<T>& out, const nlohmann::json& value, LoadContext& context) {
-        if (!value.is_array()) {
+    static void Read(std::vector<T>& out, FieldValue value, LoadContext& context) {
+        if (!value.IsArray()) {
             context.Error("expected an array");
             return;
         }
         // Items are read in place and the vector is not resized afterwards: a reference inside an
         // item is assigned once the whole file is built, to the address it was read at.
         out.clear();
-        out.resize(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
+        out.resize(value.Size());
+        for (std::size_t i = 0; i < value.Size(); ++i) {
             LoadPathScope scope(context, std::to_string(i));
             if constexpr (std::is_same_v<T, bool>) {
                 bool item = false;  // vector<bool> has no addressable items (and no references)
@@ -152,26 +149,26 @@ struct FieldTraits<std::vector<T>> {
 // Maps keyed by text, as JSON objects. Values are plain data (no references).
 template <class T>
 struct FieldTraits<std::map<std::string, T, std::less<>>> {
-    static void Read(std::map<std::string, T, std::less<>>& out, const nlohmann::json& value, LoadContext& context) {
-        if (!value.is_object()) {
+    static void Read(std::map<std::string, T, std::less<>>& out, FieldValue value, LoadContext& context) {
+        if (!value.IsObject()) {
             context.Error("expected an object");
             return;
         }
         out.clear();
-        for (const auto& [key, item] : value.items()) {
+        value.ForEachMember([&](const std::string& key, FieldValue item) {
             LoadPathScope scope(context, key);
             FieldTraits<T>::Read(out[key], item, context);
-        }
+        });
     }
 };
 
 // References to scene objects, components, data assets and templates.
-void ReadReference(const nlohmann::json& value, LoadContext& context, const std::type_info& expected, bool isAsset,
+void ReadReference(FieldValue value, LoadContext& context, const std::type_info& expected, bool isAsset,
                    std::function<void(Object*)> assign);
 
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static void Read(Ref<T>& out, const nlohmann::json& value, LoadContext& context) {
+    static void Read(Ref<T>& out, FieldValue value, LoadContext& context) {
         ReadReference(value, context, typeid(T), std::is_base_of_v<DataAsset, T>,
                       [&out](Object* object) { out.Reset(object == nullptr ? nullptr : dynamic_cast<T*>(object)); });
     }
@@ -189,11 +186,11 @@ struct FieldTraits<Ref<T>> {
 template <class T>
 struct FieldTraits<
     T, std::enable_if_t<std::is_class_v<T> && std::is_same_v<typename T::IsReflectedRecord, std::true_type>>> {
-    static void Read(T& out, const nlohmann::json& value, LoadContext& context) {
-        detail::ReadRecord(TypeRegistry::Instance().Find(typeid(T)), &out, value, context, typeid(T).name());
+    static void Read(T& out, FieldValue value, LoadContext& context) {
+        detail::ReadRecord(detail::FindType(typeid(T)), &out, value, context, typeid(T).name());
     }
     static void Remap(T& record, const RefRemap& remap) {
-        detail::RemapRecord(TypeRegistry::Instance().Find(typeid(T)), &record, remap);
+        detail::RemapRecord(detail::FindType(typeid(T)), &record, remap);
     }
 };
 

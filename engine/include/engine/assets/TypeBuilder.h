@@ -7,7 +7,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldTraits.h"
-#include "engine/assets/TypeRegistry.h"
+#include "engine/assets/TypeInfo.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = typeid(F).name();
-        field.read = [member](void* object, const nlohmann::json& value, LoadContext& context) {
+        field.read = [member](void* object, FieldValue value, LoadContext& context) {
             FieldTraits<F>::Read(static_cast<T*>(object)->*member, value, context);
         };
         if constexpr (requires(F & f, const RefRemap& remap) { FieldTraits<F>::Remap(f, remap); }) {
@@ -107,7 +107,7 @@ TypeInfo MakeTypeInfo(std::string name) {
 
 template <class T>
 bool RegisterType(std::string name, void (*reflect)(TypeBuilder<T>&)) {
-    TypeInfo& info = TypeRegistry::Instance().Add(detail::MakeTypeInfo<T>(std::move(name)));
+    TypeInfo& info = detail::AddType(detail::MakeTypeInfo<T>(std::move(name)));
     TypeBuilder<T> builder(info);
     reflect(builder);
     return true;

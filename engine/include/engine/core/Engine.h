@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Clock.h"
-#include "engine/time/FrameTimer.h"
-
 namespace engine {
 
 class AssetDatabase;
+class Clock;
+class FrameTimer;
 class Scheduler;
 class SceneManager;
 class World;
@@ -65,7 +64,7 @@ public:
 
     [[nodiscard]] World& GetWorld() { return *world_; }
     [[nodiscard]] Scheduler& GetScheduler() { return *scheduler_; }
-    [[nodiscard]] FrameTimer& Timer() { return timer_; }
+    [[nodiscard]] FrameTimer& Timer() { return *timer_; }
     [[nodiscard]] AssetDatabase& Assets() { return *assets_; }
     [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
     [[nodiscard]] const EngineSettings& Settings() const { return settings_; }
@@ -119,7 +118,7 @@ private:
     void ForEachSubsystem(F&& call);
 
     EngineSettings settings_;
-    FrameTimer timer_;
+    std::unique_ptr<FrameTimer> timer_;  // never null
     std::unique_ptr<Clock> clock_;
     std::int64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/assets/FieldTraits.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -61,7 +59,7 @@ public:
 // or a bool. An array or an object is reported and leaves the argument unchanged.
 template <>
 struct FieldTraits<MethodArgument> {
-    static void Read(MethodArgument& out, const nlohmann::json& value, LoadContext& context);
+    static void Read(MethodArgument& out, FieldValue value, LoadContext& context);
 };
 
 }  // namespace engine

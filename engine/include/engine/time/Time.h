@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/time/FrameTimer.h"
-
 namespace engine {
+
+class FrameTimer;
 
 // The running engine's clock, read and set from game code. All values are seconds. Without a
 // running engine, the readings are those of a fresh clock.

@@ -2,9 +2,9 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiLayout.h"
-
 namespace engine {
+
+struct ElementLayout;
 
 // The root of an interface tree, drawn over the whole screen above the 3D scene. Its descendants
 // are interface elements (see ComputeLayout); they draw in depth-first order, so children draw

@@ -3,10 +3,10 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
+struct ElementLayout;
 class UiGeometry;
 
 // Something an interface element draws (Image, Text). It is drawn while enabled and active below a
@@ -27,9 +27,7 @@ public:
     // Appends this graphic's quads, for the element laid out as `layout`.
     virtual void Populate(UiGeometry& geometry, const ElementLayout& layout) const = 0;
     // Whether a screen point is on this graphic; its rectangle by default.
-    [[nodiscard]] virtual bool HitTest(Vector2 screenPoint, const ElementLayout& layout) const {
-        return layout.ContainsScreenPoint(screenPoint);
-    }
+    [[nodiscard]] virtual bool HitTest(Vector2 screenPoint, const ElementLayout& layout) const;
 
 protected:
     Graphic() = default;

@@ -14,12 +14,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 class Canvas;
+struct ElementLayout;
+struct UiDrawList;
 class GameObject;
 class Graphic;
 class InputField;
@@ -125,7 +125,7 @@ private:
     Ref<InputField> focused_;
     std::string pendingText_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sprites_;
-    UiDrawList drawList_;
+    std::unique_ptr<UiDrawList> drawList_;  // never null
     int drawListFrame_ = -1;
 };
 

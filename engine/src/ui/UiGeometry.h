@@ -7,8 +7,8 @@
 #include "engine/math/Color32.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiLayout.h"
+#include "src/ui/UiDrawList.h"
+#include "src/ui/UiLayout.h"
 
 namespace engine {
 

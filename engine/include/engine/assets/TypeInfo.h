@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,8 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/assets/FieldValue.h"
 #include "engine/schedule/MethodArgument.h"
 
 namespace engine {
@@ -30,7 +28,7 @@ enum class ArgumentKind { None, Int, Float, String, Bool };
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    std::function<void(void* object, const nlohmann::json& value, LoadContext& context)> read;
+    std::function<void(void* object, FieldValue value, LoadContext& context)> read;
     std::function<void(void* object, const RefRemap& remap)> remapReferences;  // empty when no references
 };
 
@@ -67,26 +65,12 @@ struct TypeInfo {
     [[nodiscard]] bool HasReferences() const;
 };
 
-// The one registry of reflected types: the JSON loader, scheduled calls, event listeners and the
-// room service all look types, fields and methods up here. Types register from static
-// initialisers (VEX_REGISTER), before main.
-class TypeRegistry {
-public:
-    static TypeRegistry& Instance();
-
-    [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
-    [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
-    // The most derived registered type of a live object (walks nothing: uses its dynamic type).
-    [[nodiscard]] const TypeInfo* FindFor(const Object& object) const;
-    TypeInfo& Add(TypeInfo info);
-    [[nodiscard]] std::vector<const TypeInfo*> All() const;
-
-private:
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-    std::map<std::type_index, TypeInfo*> byType_;
-};
-
-// Re-points every registered reference field of `component` through `remap`.
-void RemapReferences(Component& component, const RefRemap& remap);
+namespace detail {
+// Adds a type to the registry of reflected types (VEX_REGISTER does this from a static
+// initialiser); the returned record stays valid for the life of the process.
+TypeInfo& AddType(TypeInfo info);
+// The registered type `type`, or nullptr.
+[[nodiscard]] const TypeInfo* FindType(std::type_index type);
+}  // namespace detail
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/FileLoadContext.h"
+#include "src/assets/FileLoadContext.h"
 
 namespace engine {
 
