@@ -56,7 +56,7 @@ void Trace(const MyGameManager& manager, int frame) {
         rider ? rider->GetTransform().Position().x : 0.0f, rider ? rider->GetTransform().Position().y : 0.0f,
         barrel ? barrel->GetTransform().Position().x : 0.0f, barrel ? barrel->GetTransform().Position().y : 0.0f,
         value("Variables/BarrelSpeed"), value("Variables/BarrelAngularSpeed"), value("Variables/CollisionTime"));
-    engine::Log::Info("TRACE", line);
+    engine::Log::Info("APP", line);
 }
 
 }  // namespace

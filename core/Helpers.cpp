@@ -78,7 +78,7 @@ SkinItem* Helpers::GetDefaultSkin(SkinType type) {
     SkinItem* skin = FindByName(GetAllSkinsOfType(type), *defaultName);
     if (skin == nullptr) {
         engine::Log::WarningOnce(
-            "skins-no-default-" + std::string(*defaultName), "SKINS",
+            "skins-no-default-" + std::string(*defaultName), "RUN",
             "no default skin \"" + std::string(*defaultName) + "\" in " + std::string(*SkinFolderOf(type)));
         return nullptr;
     }

@@ -138,7 +138,7 @@ void MyGameManager::SetGameStatus(GameStatus status, bool ContinueFromCheckpoint
     const bool runOver = gameStatus == GameStatus::GameLost || gameStatus == GameStatus::LevelFinished;
     if (runOver && status != GameStatus::GameSpawning) return;
 
-    engine::Log::Info("Run", std::string("State ") + GameStatusName(gameStatus) + " -> " + GameStatusName(status));
+    engine::Log::Info("RUN", std::string("State ") + GameStatusName(gameStatus) + " -> " + GameStatusName(status));
     gameStatus = status;
     switch (status) {
         case GameStatus::GameSpawning:
@@ -163,7 +163,7 @@ void MyGameManager::SetGameRunning() {
     _ContinueFromCheckpointPressed = false;
     if (gameStatus == GameStatus::GameNotStarted || gameStatus == GameStatus::GameSpawning ||
         gameStatus == GameStatus::CameraAnimated) {
-        engine::Log::Info("Run", std::string("State ") + GameStatusName(gameStatus) + " -> GameRunning");
+        engine::Log::Info("RUN", std::string("State ") + GameStatusName(gameStatus) + " -> GameRunning");
         gameStatus = GameStatus::GameRunning;
     }
 }
@@ -225,7 +225,7 @@ void MyGameManager::SpawnPlayer() {
     if (GetSpawnPosition() == engine::Vector3::Zero()) return;
     const engine::Vector3 position = GetSpawnPosition();
     if (IsMultiplayerBuilding()) {
-        engine::Log::Info("Creating Network Player");
+        engine::Log::Info("RUN", "Creating Network Player");
         currentPlayer =
             RoomService::Current().Instantiate(NETWORK_PLAYER_TEMPLATE, position, engine::Quaternion::Identity());
     } else {
@@ -235,7 +235,7 @@ void MyGameManager::SpawnPlayer() {
     _AnimatedModel = currentPlayer ? currentPlayer->GetComponentInChildren<AnimatedModelScript>() : nullptr;
     char where[96];
     std::snprintf(where, sizeof where, "Player spawned at (%.2f, %.2f, %.2f)", position.x, position.y, position.z);
-    engine::Log::Info("Run", where);
+    engine::Log::Info("RUN", where);
     GameSpawningEvent->Raise();
     CancelInvoke("SpawnPlayer");
 }
@@ -312,7 +312,7 @@ void MyGameManager::LevelFinishedBookkeeping() {
     char finished[96];
     std::snprintf(finished, sizeof finished, "Level %d finished in %.2fs", LevelManager::LevelCurrentIndexed,
                   _LevelTime);
-    engine::Log::Info("Run", finished);
+    engine::Log::Info("RUN", finished);
     SetPlayTime();
 }
 

@@ -25,12 +25,12 @@ void RoomService::Install(RoomService* service) {
 
 engine::GameObject* OfflineRoomService::Instantiate(std::string_view templateName, const engine::Vector3& /*position*/,
                                                     const engine::Quaternion& /*rotation*/) {
-    engine::Log::Warning("Room service: not connected; \"" + std::string(templateName) + "\" was not spawned");
+    engine::Log::Warning("ROOM", "not connected; \"" + std::string(templateName) + "\" was not spawned");
     return nullptr;
 }
 
 void OfflineRoomService::Destroy(engine::GameObject& /*object*/) {
-    engine::Log::Warning("Room service: not connected; nothing destroyed");
+    engine::Log::Warning("ROOM", "not connected; nothing destroyed");
 }
 
 }  // namespace vexmoor

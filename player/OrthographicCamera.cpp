@@ -17,7 +17,7 @@ void OrthographicCamera::Start() {
     defaultAspect = AuthoredWidth;
     char line[48];
     std::snprintf(line, sizeof line, "Default Width%.9g", defaultAspect);
-    engine::Log::Info(line);
+    engine::Log::Info("PLAYER", line);
 }
 
 void OrthographicCamera::Update() {

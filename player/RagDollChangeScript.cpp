@@ -52,8 +52,8 @@ void RagDollChangeScript::ToggleDead() {
 }
 
 void RagDollChangeScript::SendDeath(int id) {
-    engine::Log::Info("Get Death of" + std::to_string(id));
-    engine::Log::Info(id == viewId ? "Same ID/Player" : "ToggleDeadNetwork");
+    engine::Log::Info("PLAYER", "Get Death of" + std::to_string(id));
+    engine::Log::Info("PLAYER", id == viewId ? "Same ID/Player" : "ToggleDeadNetwork");
     ToggleDeadNetwork();
 }
 
@@ -72,7 +72,7 @@ void RagDollChangeScript::CopyTransformData(const engine::Transform& source, eng
                                             engine::Vector3 velocity) {
     if (source.Owner().CompareTag(DAMAGE_PARTICLES_TAG)) return;
     if (source.ChildCount() != destination.ChildCount()) {
-        engine::Log::Info("Transforms aren't the same;");
+        engine::Log::Info("PLAYER", "Transforms aren't the same;");
         return;
     }
     for (int i = 0; i < source.ChildCount(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameEvent.h"
@@ -39,11 +40,16 @@ protected:
         return nullptr;
     }
     std::vector<std::string> Raise() {
-        // The scene's "Recorder" logs the text of every response it gets, in order.
+        // The scene's "Recorder" logs the text of every response it gets, in order, as a line of
+        // the debug module.
         log.Clear();
         start->Raise();
+        constexpr std::string_view tag = "DEBUG: ";
         std::vector<std::string> notes;
-        for (const engine::LogLine& line : log.Lines()) notes.push_back(line.text);
+        for (const engine::LogLine& line : log.Lines()) {
+            EXPECT_TRUE(line.text.starts_with(tag)) << line.text;
+            notes.push_back(line.text.starts_with(tag) ? line.text.substr(tag.size()) : line.text);
+        }
         return notes;
     }
 

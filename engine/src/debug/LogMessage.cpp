@@ -16,8 +16,12 @@ void LogMessage::Start() {
     if (writeOnStart) Write();
 }
 
-void LogMessage::Write() { Log::Info(message); }
+void LogMessage::Write() {
+    Log::Info("DEBUG", message);
+}
 
-void LogMessage::WriteText(std::string text) { Log::Info(text); }
+void LogMessage::WriteText(std::string text) {
+    Log::Info("DEBUG", text);
+}
 
 }  // namespace engine
