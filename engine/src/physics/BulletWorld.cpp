@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "src/physics/BulletConvert.h"
+#include "src/physics/PhysicsRuntime.h"
 #include "src/physics/ShapeFactory.h"
 
 namespace engine {
@@ -88,13 +89,13 @@ BulletWorld::~BulletWorld() {
     joints_.Clear(*world_);
     for (auto& body : bodies_) {
         RemoveBodyFromWorld(*body);
-        body->component->runtime_.record = nullptr;
-        body->component->runtime_.world = nullptr;
+        body->component->Backend().record = nullptr;
+        body->component->Backend().world = nullptr;
     }
     for (auto& collider : colliders_) {
         RemoveObject(*collider);
-        collider->component->runtime_.record = nullptr;
-        collider->component->runtime_.world = nullptr;
+        collider->component->Backend().record = nullptr;
+        collider->component->Backend().world = nullptr;
     }
     bodies_.clear();
     colliders_.clear();
@@ -114,25 +115,25 @@ void BulletWorld::ApplySettings(const PhysicsSettings& settings) {
 // --- registration ----------------------------------------------------------------------------
 
 void BulletWorld::AddBody(Rigidbody& component) {
-    if (component.runtime_.record != nullptr) return;
+    if (component.Backend().record != nullptr) return;
     auto record = std::make_unique<BodyRecord>();
     record->component = &component;
     record->transform = &component.GetTransform();
     record->order = nextOrder_++;
     record->proxy.body = record.get();
     record->kind = component.IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
-    component.runtime_.record = record.get();
-    component.runtime_.world = this;
+    component.Backend().record = record.get();
+    component.Backend().world = this;
     bodies_.push_back(std::move(record));
     attachmentsDirty_ = true;
 }
 
 void BulletWorld::RemoveBody(Rigidbody& component) {
-    BodyRecord* record = component.runtime_.record;
+    BodyRecord* record = component.Backend().record;
     if (record == nullptr) return;
     if (record->body) {
-        component.runtime_.velocity = FromBullet(record->body->getLinearVelocity());
-        component.runtime_.angularVelocity = FromBullet(record->body->getAngularVelocity());
+        component.Backend().velocity = FromBullet(record->body->getLinearVelocity());
+        component.Backend().angularVelocity = FromBullet(record->body->getAngularVelocity());
     }
     RemoveBodyFromWorld(*record);
     // Its colliders go static (or join another body) at the next sync; their contacts end silently.
@@ -144,14 +145,14 @@ void BulletWorld::RemoveBody(Rigidbody& component) {
         member->shapeDirty = true;
         member->proxy = {nullptr, member, member->trigger};
     }
-    component.runtime_.record = nullptr;
-    component.runtime_.world = nullptr;
+    component.Backend().record = nullptr;
+    component.Backend().world = nullptr;
     std::erase_if(bodies_, [record](const auto& owned) { return owned.get() == record; });
     attachmentsDirty_ = true;
 }
 
 void BulletWorld::AddCollider(Collider& component) {
-    if (component.runtime_.record != nullptr) return;
+    if (component.Backend().record != nullptr) return;
     auto record = std::make_unique<ColliderRecord>();
     record->component = &component;
     record->transform = &component.GetTransform();
@@ -159,21 +160,21 @@ void BulletWorld::AddCollider(Collider& component) {
     record->trigger = component.IsTrigger();
     record->proxy = {nullptr, record.get(), record->trigger};
     RefreshMaterial(*record);
-    component.runtime_.record = record.get();
-    component.runtime_.world = this;
+    component.Backend().record = record.get();
+    component.Backend().world = this;
     colliders_.push_back(std::move(record));
     attachmentsDirty_ = true;
     staticsDirty_ = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& component) {
-    ColliderRecord* record = component.runtime_.record;
+    ColliderRecord* record = component.Backend().record;
     if (record == nullptr) return;
     contacts_.Forget(*record);
     Detach(*record);
     RemoveObject(*record);
-    component.runtime_.record = nullptr;
-    component.runtime_.world = nullptr;
+    component.Backend().record = nullptr;
+    component.Backend().world = nullptr;
     std::erase_if(colliders_, [record](const auto& owned) { return owned.get() == record; });
     staticsDirty_ = true;
 }
@@ -228,7 +229,7 @@ BodyRecord* BulletWorld::FindOwner(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->Parent())
         for (const auto& component : t->Owner().Components())
             if (const auto* body = dynamic_cast<const Rigidbody*>(component.get()))
-                if (body->runtime_.record != nullptr && body->runtime_.world == this) return body->runtime_.record;
+                if (body->Backend().record != nullptr && body->Backend().world == this) return body->Backend().record;
     return nullptr;
 }
 
@@ -316,7 +317,7 @@ void BulletWorld::SyncBody(BodyRecord& body) {
         if (version != body.version) Teleport(body);
     }
     if (!body.requests) return;
-    const Rigidbody::Runtime& runtime = body.component->runtime_;
+    const detail::BodyRuntime& runtime = body.component->Backend();
     if (runtime.hasMovePosition || runtime.hasMoveRotation) ApplyMoveRequests(body);
 }
 
@@ -418,8 +419,8 @@ void BulletWorld::Layout(BodyRecord& body) {
     float totalVolume = 0.0f;
     for (const ColliderRecord* solid : body.solids) totalVolume += solid->volume;
     Vector3 com = Vector3::Zero();
-    if (!component.automaticCenterOfMass_) {
-        com = component.centerOfMass_;
+    if (!component.IsCenterOfMassAutomatic()) {
+        com = component.CenterOfMass();
     } else if (!body.solids.empty()) {
         for (const ColliderRecord* solid : body.solids) {
             const float weight = totalVolume > 0.0f ? solid->volume / totalVolume : 1.0f / body.solids.size();
@@ -432,14 +433,14 @@ void BulletWorld::Layout(BodyRecord& body) {
 
     // Inertia about the centre of mass, in the object's axes: each child's own (rotated) plus the
     // parallel-axis term; only the diagonal is kept, which is exact for axis-aligned children.
-    if (!component.automaticInertiaTensor_) {
-        body.inertia = component.inertiaTensor_;
+    if (!component.IsInertiaTensorAutomatic()) {
+        body.inertia = component.InertiaTensor();
     } else if (body.solids.empty() || totalVolume <= 0.0f) {
-        body.inertia = Vector3::One() * (component.mass_ / 6.0f);  // a 1 m cube
+        body.inertia = Vector3::One() * (component.Mass() / 6.0f);  // a 1 m cube
     } else {
         btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
         for (const ColliderRecord* solid : body.solids) {
-            const float mass = component.mass_ * solid->volume / totalVolume;
+            const float mass = component.Mass() * solid->volume / totalVolume;
             btVector3 local(0, 0, 0);
             solid->shape->calculateLocalInertia(mass, local);
             const btMatrix3x3& r = solid->inBody.getBasis();
@@ -465,7 +466,7 @@ void BulletWorld::RebuildBody(BodyRecord& body) {
     BodyWoken();  // re-added awake
     RemoveBodyFromWorld(body);
     Rigidbody& component = *body.component;
-    body.kind = component.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
+    body.kind = component.IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
     Layout(body);
 
     btCollisionShape* shape = &body.empty;
@@ -484,11 +485,11 @@ void BulletWorld::RebuildBody(BodyRecord& body) {
         shape = body.compound.get();
     }
     if (!body.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(component.mass_, nullptr, shape, ToBullet(body.inertia));
+        btRigidBody::btRigidBodyConstructionInfo info(component.Mass(), nullptr, shape, ToBullet(body.inertia));
         body.body = std::make_unique<btRigidBody>(info);
         body.rigid = body.body.get();
-        body.body->setLinearVelocity(ToBullet(component.runtime_.velocity));
-        body.body->setAngularVelocity(ToBullet(component.runtime_.angularVelocity));
+        body.body->setLinearVelocity(ToBullet(component.Backend().velocity));
+        body.body->setAngularVelocity(ToBullet(component.Backend().angularVelocity));
     } else {
         body.body->setCollisionShape(shape);
     }
@@ -573,8 +574,8 @@ void BulletWorld::ConfigureBody(BodyRecord& body) {
         rigid.setMassProps(0, btVector3(0, 0, 0));
     } else {
         rigid.setCollisionFlags(flags);
-        rigid.setMassProps(component.mass_, ToBullet(body.inertia));
-        const int frozen = component.constraints_;
+        rigid.setMassProps(component.Mass(), ToBullet(body.inertia));
+        const int frozen = component.Constraints();
         rigid.setLinearFactor(btVector3(frozen & FREEZE_POSITION_X ? 0 : 1, frozen & FREEZE_POSITION_Y ? 0 : 1,
                                         frozen & FREEZE_POSITION_Z ? 0 : 1));
         // Rotation locks are about the body's own axes: remove those axes from its local inverse
@@ -592,7 +593,7 @@ void BulletWorld::ConfigureBody(BodyRecord& body) {
     rigid.setDamping(0, 0);
     const float energy = std::max(0.0f, component.SleepThreshold());
     const float meanInertia = (body.inertia.x + body.inertia.y + body.inertia.z) / 3.0f;
-    const float angular = meanInertia > 0.0f ? std::sqrt(2.0f * energy * component.mass_ / meanInertia) : 0.0f;
+    const float angular = meanInertia > 0.0f ? std::sqrt(2.0f * energy * component.Mass() / meanInertia) : 0.0f;
     rigid.setSleepingThresholds(std::sqrt(2.0f * energy), angular);
     rigid.setFriction(settings_->defaultFriction);
     rigid.setRestitution(settings_->defaultBounciness);
@@ -623,7 +624,7 @@ void BulletWorld::Teleport(BodyRecord& body) {
 }
 
 void BulletWorld::ApplyMoveRequests(BodyRecord& body) {
-    Rigidbody::Runtime& runtime = body.component->runtime_;
+    detail::BodyRuntime& runtime = body.component->Backend();
     if (!body.inWorld || (!runtime.hasMovePosition && !runtime.hasMoveRotation)) return;
     btTransform target = ObjectPose(body);
     if (runtime.hasMovePosition) target.setOrigin(ToBullet(runtime.movePosition));
@@ -688,11 +689,11 @@ void BulletWorld::BeforeSolve(float dt) {
         if (body.kind == BodyKind::Kinematic) {
             body.preSolveVelocity = body.rigid->getLinearVelocity();  // derived from its move
             body.awakeThisStep = false;
-            if (body.requests) body.component->runtime_.ClearAccumulated();
+            if (body.requests) body.component->Backend().ClearAccumulated();
         } else if (!body.rigid->isActive()) {
             body.preSolveVelocity.setZero();
             body.awakeThisStep = false;
-            if (body.requests) body.component->runtime_.ClearAccumulated();
+            if (body.requests) body.component->Backend().ClearAccumulated();
         } else {
             body.awakeThisStep = true;
             ApplyVelocityPipeline(body, dt);
@@ -706,25 +707,25 @@ void BulletWorld::BeforeSolve(float dt) {
 
 void BulletWorld::ApplyVelocityPipeline(BodyRecord& body, float dt) {
     const Rigidbody& component = *body.component;
-    Rigidbody::Runtime& runtime = body.component->runtime_;
+    detail::BodyRuntime& runtime = body.component->Backend();
     btRigidBody& rigid = *body.body;
     btVector3 v = rigid.getLinearVelocity();
     btVector3 w = rigid.getAngularVelocity();
-    const float inverseMass = 1.0f / component.mass_;
+    const float inverseMass = 1.0f / component.Mass();
 
-    if (component.useGravity_) v += ToBullet(gravity_) * dt;
+    if (component.UseGravity()) v += ToBullet(gravity_) * dt;
     v += ToBullet(runtime.force) * (dt * inverseMass) + ToBullet(runtime.impulse) * inverseMass +
          ToBullet(runtime.acceleration) * dt + ToBullet(runtime.velocityChange);
     w += rigid.getInvInertiaTensorWorld() * (ToBullet(runtime.torque) * dt + ToBullet(runtime.angularImpulse)) +
          ToBullet(runtime.angularAcceleration) * dt + ToBullet(runtime.angularVelocityChange);
     runtime.ClearAccumulated();
 
-    v *= std::max(0.0f, 1.0f - component.drag_ * dt);
-    w *= std::max(0.0f, 1.0f - component.angularDrag_ * dt);
+    v *= std::max(0.0f, 1.0f - component.Drag() * dt);
+    w *= std::max(0.0f, 1.0f - component.AngularDrag() * dt);
     const float maxAngular = component.MaxAngularVelocity();
     if (w.length2() > maxAngular * maxAngular) w *= maxAngular / w.length();
 
-    const int frozen = component.constraints_;
+    const int frozen = component.Constraints();
     if (frozen & FREEZE_POSITION_X) v.setX(0);
     if (frozen & FREEZE_POSITION_Y) v.setY(0);
     if (frozen & FREEZE_POSITION_Z) v.setZ(0);

@@ -3,14 +3,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsRuntime.h"
 #include "src/physics/PhysicsWorld.h"
+#include "src/scene/EngineState.h"
 
 namespace engine {
+
+template class detail::EngineState<detail::ColliderRuntime>;
 
 Collider::Collider(const Collider& other) = default;
 
 Collider::~Collider() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveCollider(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -18,11 +22,11 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveCollider(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveCollider(*this);
 }
 
 void Collider::OnDestroyRequested() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveCollider(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveCollider(*this);
 }
 
 void Collider::SetTrigger(bool isTrigger) {
@@ -38,7 +42,7 @@ void Collider::SetCenter(Vector3 center) {
 
 void Collider::SetMaterial(PhysicMaterial* material) {
     material_.Reset(material);
-    if (runtime_.world != nullptr) runtime_.world->MaterialChanged(*runtime_.record);
+    if (runtime_->world != nullptr) runtime_->world->MaterialChanged(*runtime_->record);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -50,7 +54,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::ShapeChanged() {
-    if (runtime_.world != nullptr) runtime_.world->ColliderChanged(*runtime_.record);
+    if (runtime_->world != nullptr) runtime_->world->ColliderChanged(*runtime_->record);
 }
 
 VEX_REGISTER(Collider) {

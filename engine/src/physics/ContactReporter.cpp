@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "src/physics/BulletConvert.h"
 #include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsRuntime.h"
 
 namespace engine {
 
@@ -328,7 +329,7 @@ bool ContactReporter::Run(const std::vector<Delivery>& list, const std::vector<S
         if (receiver == nullptr || self == nullptr || other == nullptr) continue;
         if (!receiver->ActiveInHierarchy() || receiver->IsDestroyRequested()) continue;
         // A collider taken out by an earlier callback of this step says nothing more.
-        if (self->runtime_.record == nullptr || other->runtime_.record == nullptr) continue;
+        if (self->Backend().record == nullptr || other->Backend().record == nullptr) continue;
 
         // The receiver's components as they are now. Callbacks may add more (not called in this
         // message) but cannot remove any before the destroy flush, so indexing stays valid.

@@ -1,14 +1,18 @@
 #include "engine/physics/HingeJoint.h"
 
 #include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsRuntime.h"
 #include "src/physics/PhysicsWorld.h"
+#include "src/scene/EngineState.h"
 
 namespace engine {
+
+template class detail::EngineState<detail::JointRuntime>;
 
 HingeJoint::HingeJoint(const HingeJoint& other) = default;
 
 HingeJoint::~HingeJoint() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveJoint(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveJoint(*this);
 }
 
 void HingeJoint::OnEnable() {
@@ -16,15 +20,15 @@ void HingeJoint::OnEnable() {
 }
 
 void HingeJoint::OnDisable() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveJoint(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveJoint(*this);
 }
 
 void HingeJoint::OnDestroyRequested() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveJoint(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveJoint(*this);
 }
 
 void HingeJoint::Changed() {
-    if (runtime_.world != nullptr) runtime_.world->JointChanged(*runtime_.record);
+    if (runtime_->world != nullptr) runtime_->world->JointChanged(*runtime_->record);
 }
 
 void HingeJoint::SetConnectedBody(Rigidbody* body) {
@@ -48,23 +52,23 @@ void HingeJoint::SetEnableCollision(bool enable) {
 }
 
 float HingeJoint::Angle() const {
-    return runtime_.record != nullptr ? JointSet::Angle(*runtime_.record) : 0.0f;
+    return runtime_->record != nullptr ? JointSet::Angle(*runtime_->record) : 0.0f;
 }
 
 float HingeJoint::Velocity() const {
-    return runtime_.record != nullptr ? JointSet::Velocity(*runtime_.record) : 0.0f;
+    return runtime_->record != nullptr ? JointSet::Velocity(*runtime_->record) : 0.0f;
 }
 
 Vector3 HingeJoint::CurrentForce() const {
-    return runtime_.record != nullptr ? runtime_.record->force : Vector3::Zero();
+    return runtime_->record != nullptr ? runtime_->record->force : Vector3::Zero();
 }
 
 Vector3 HingeJoint::CurrentTorque() const {
-    return runtime_.record != nullptr ? runtime_.record->torque : Vector3::Zero();
+    return runtime_->record != nullptr ? runtime_->record->torque : Vector3::Zero();
 }
 
 bool HingeJoint::IsActive() const {
-    return runtime_.record != nullptr && runtime_.record->hinge != nullptr;
+    return runtime_->record != nullptr && runtime_->record->hinge != nullptr;
 }
 
 VEX_REGISTER(HingeJoint) {

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "src/physics/BulletConvert.h"
 #include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsRuntime.h"
 
 namespace engine {
 
@@ -25,21 +26,21 @@ constexpr float NO_LIMIT_HIGH = -1.0f;
 }  // namespace
 
 void JointSet::Add(HingeJoint& component, BulletWorld& world) {
-    if (component.runtime_.record != nullptr) return;
+    if (component.Backend().record != nullptr) return;
     auto record = std::make_unique<JointRecord>();
     record->component = &component;
     record->order = nextOrder_++;
-    component.runtime_.record = record.get();
-    component.runtime_.world = &world;
+    component.Backend().record = record.get();
+    component.Backend().world = &world;
     joints_.push_back(std::move(record));
 }
 
 void JointSet::Remove(HingeJoint& component, BulletWorld& world) {
-    JointRecord* record = component.runtime_.record;
+    JointRecord* record = component.Backend().record;
     if (record == nullptr) return;
     RemoveConstraint(*record, world.Dynamics());
-    component.runtime_.record = nullptr;
-    component.runtime_.world = nullptr;
+    component.Backend().record = nullptr;
+    component.Backend().world = nullptr;
     std::erase_if(joints_, [record](const auto& owned) { return owned.get() == record; });
 }
 
@@ -74,7 +75,7 @@ void JointSet::Build(btDiscreteDynamicsWorld& world) {
         if (!joint.dirty || joint.broken) continue;
         HingeJoint& component = *joint.component;
         const Rigidbody* own = component.GetComponent<Rigidbody>();
-        BodyRecord* a = own != nullptr ? own->runtime_.record : nullptr;
+        BodyRecord* a = own != nullptr ? own->Backend().record : nullptr;
         if (a == nullptr || !a->inWorld) {
             if (!joint.warned && (own == nullptr || !own->IsActiveAndEnabled())) {
                 Log::Warning("PHYSICS", "HingeJoint on '" + component.Owner().Name() + "' needs an enabled Rigidbody");
@@ -82,13 +83,13 @@ void JointSet::Build(btDiscreteDynamicsWorld& world) {
             }
             continue;
         }
-        const Rigidbody* connected = component.connectedBody_.Get();
-        BodyRecord* b = connected != nullptr ? connected->runtime_.record : nullptr;
+        const Rigidbody* connected = component.ConnectedBody().Get();
+        BodyRecord* b = connected != nullptr ? connected->Backend().record : nullptr;
         if (b != nullptr && !b->inWorld) continue;  // wait until the connected body is in
 
         const Transform& transform = component.GetTransform();
-        const btVector3 pivotWorld = ToBullet(transform.TransformPoint(component.anchor_));
-        btVector3 axisWorld = ToBullet(transform.TransformDirection(component.axis_));
+        const btVector3 pivotWorld = ToBullet(transform.TransformPoint(component.Anchor()));
+        btVector3 axisWorld = ToBullet(transform.TransformDirection(component.Axis()));
         if (axisWorld.length2() < 1e-12f) axisWorld = btVector3(1, 0, 0);
         axisWorld.normalize();
         const btTransform& frameA = a->body->getCenterOfMassTransform();
@@ -105,7 +106,7 @@ void JointSet::Build(btDiscreteDynamicsWorld& world) {
         // Breaking is ours (force and torque apart, in newtons); the solver only reports forces.
         joint.hinge->setJointFeedback(&joint.feedback);
         joint.hinge->enableFeedback(true);
-        world.addConstraint(joint.hinge.get(), !component.enableCollision_);
+        world.addConstraint(joint.hinge.get(), !component.EnableCollision());
         joint.a = a;
         joint.b = b;
         a->joints.push_back(&joint);
@@ -140,16 +141,16 @@ void JointSet::BeforeSolve(float dt) {
         const HingeJoint& component = *joint.component;
         // Bullet's hinge sense matches ours (right-hand rule about the axis in A): angles and
         // target speeds pass through unchanged.
-        if (component.useLimits_)
-            joint.hinge->setLimit(component.limits_.min * DEGREES_TO_RADIANS,
-                                  component.limits_.max * DEGREES_TO_RADIANS);
+        if (component.UseLimits())
+            joint.hinge->setLimit(component.Limits().min * DEGREES_TO_RADIANS,
+                                  component.Limits().max * DEGREES_TO_RADIANS);
         else
             joint.hinge->setLimit(NO_LIMIT_LOW, NO_LIMIT_HIGH);
-        if (!component.useMotor_) {
+        if (!component.UseMotor()) {
             joint.hinge->enableMotor(false);
             continue;
         }
-        const JointMotor& motor = component.motor_;
+        const JointMotor& motor = component.Motor();
         const float target = motor.targetVelocity * DEGREES_TO_RADIANS;
         bool coast = false;
         if (motor.freeSpin) {
@@ -179,8 +180,8 @@ void JointSet::CheckBreaks(btDiscreteDynamicsWorld& world) {
         const HingeJoint& component = *joint.component;
         const float forceMagnitude = force.length();
         const float torqueMagnitude = torque.length();
-        const bool forceBreaks = forceMagnitude > component.breakForce_;
-        if (!forceBreaks && !(torqueMagnitude > component.breakTorque_)) continue;
+        const bool forceBreaks = forceMagnitude > component.BreakForce();
+        if (!forceBreaks && !(torqueMagnitude > component.BreakTorque())) continue;
         RemoveConstraint(joint, world);
         joint.broken = true;
         breaks_.push_back({joint.component, forceBreaks ? forceMagnitude : torqueMagnitude});
@@ -211,8 +212,8 @@ void JointSet::DeliverBreaks() {
 void JointSet::Clear(btDiscreteDynamicsWorld& world) {
     for (auto& joint : joints_) {
         RemoveConstraint(*joint, world);
-        joint->component->runtime_.record = nullptr;
-        joint->component->runtime_.world = nullptr;
+        joint->component->Backend().record = nullptr;
+        joint->component->Backend().world = nullptr;
     }
     joints_.clear();
     breaks_.clear();

@@ -5,9 +5,13 @@
 #include "engine/scene/GameObject.h"
 #include "src/physics/BulletConvert.h"
 #include "src/physics/BulletWorld.h"
+#include "src/physics/PhysicsRuntime.h"
 #include "src/physics/PhysicsWorld.h"
+#include "src/scene/EngineState.h"
 
 namespace engine {
+
+template class detail::EngineState<detail::BodyRuntime>;
 
 namespace {
 constexpr float MIN_MASS = 1e-7f;  // kg
@@ -35,7 +39,7 @@ void Accumulate(Vector3 value, ForceMode mode, Vector3& force, Vector3& accelera
 Rigidbody::Rigidbody(const Rigidbody& other) = default;
 
 Rigidbody::~Rigidbody() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveBody(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -43,21 +47,21 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveBody(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveBody(*this);
 }
 
 void Rigidbody::OnDestroyRequested() {
-    if (runtime_.world != nullptr) runtime_.world->RemoveBody(*this);
+    if (runtime_->world != nullptr) runtime_->world->RemoveBody(*this);
 }
 
 void Rigidbody::Changed() {
-    if (runtime_.world != nullptr) runtime_.world->BodyChanged(*runtime_.record, false);
+    if (runtime_->world != nullptr) runtime_->world->BodyChanged(*runtime_->record, false);
 }
 
 void Rigidbody::Wake() {
-    if (runtime_.record == nullptr || !runtime_.record->body) return;
-    runtime_.record->body->activate(true);
-    runtime_.world->BodyWoken();
+    if (runtime_->record == nullptr || !runtime_->record->body) return;
+    runtime_->record->body->activate(true);
+    runtime_->world->BodyWoken();
 }
 
 // --- mass and damping
@@ -83,7 +87,7 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (isKinematic_ == isKinematic) return;
     isKinematic_ = isKinematic;
-    if (runtime_.world != nullptr) runtime_.world->BodyChanged(*runtime_.record, true);
+    if (runtime_->world != nullptr) runtime_->world->BodyChanged(*runtime_->record, true);
 }
 
 void Rigidbody::SetConstraints(int constraints) {
@@ -93,7 +97,7 @@ void Rigidbody::SetConstraints(int constraints) {
 
 float Rigidbody::MaxAngularVelocity() const {
     if (maxAngularVelocity_ > 0.0f) return maxAngularVelocity_;
-    if (runtime_.world != nullptr) return runtime_.world->Settings().defaultMaxAngularSpeed;
+    if (runtime_->world != nullptr) return runtime_->world->Settings().defaultMaxAngularSpeed;
     if (PhysicsWorld* world = PhysicsWorld::Find()) return world->Settings().defaultMaxAngularSpeed;
     return PhysicsSettings{}.defaultMaxAngularSpeed;
 }
@@ -104,7 +108,7 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
 
 float Rigidbody::SleepThreshold() const {
     if (sleepThreshold_ >= 0.0f) return sleepThreshold_;
-    if (runtime_.world != nullptr) return runtime_.world->Settings().sleepThreshold;
+    if (runtime_->world != nullptr) return runtime_->world->Settings().sleepThreshold;
     if (PhysicsWorld* world = PhysicsWorld::Find()) return world->Settings().sleepThreshold;
     return PhysicsSettings{}.sleepThreshold;
 }
@@ -118,7 +122,7 @@ void Rigidbody::SetSleepThreshold(float threshold) {
 
 Vector3 Rigidbody::CenterOfMass() const {
     if (!automaticCenterOfMass_) return centerOfMass_;
-    if (runtime_.record != nullptr && runtime_.record->inWorld) return runtime_.record->com;
+    if (runtime_->record != nullptr && runtime_->record->inWorld) return runtime_->record->com;
     return Vector3::Zero();
 }
 
@@ -140,7 +144,7 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
 
 Vector3 Rigidbody::InertiaTensor() const {
     if (!automaticInertiaTensor_) return inertiaTensor_;
-    if (runtime_.record != nullptr && runtime_.record->inWorld) return runtime_.record->inertia;
+    if (runtime_->record != nullptr && runtime_->record->inWorld) return runtime_->record->inertia;
     return Vector3::One() * (mass_ / 6.0f);
 }
 
@@ -158,29 +162,29 @@ void Rigidbody::ResetInertiaTensor() {
 // --- velocity
 
 Vector3 Rigidbody::Velocity() const {
-    if (runtime_.record != nullptr && runtime_.record->body)
-        return FromBullet(runtime_.record->body->getLinearVelocity());
-    return runtime_.velocity;
+    if (runtime_->record != nullptr && runtime_->record->body)
+        return FromBullet(runtime_->record->body->getLinearVelocity());
+    return runtime_->velocity;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-    runtime_.velocity = velocity;
-    if (runtime_.record != nullptr && runtime_.record->body && !isKinematic_) {
-        runtime_.record->body->setLinearVelocity(ToBullet(velocity));
+    runtime_->velocity = velocity;
+    if (runtime_->record != nullptr && runtime_->record->body && !isKinematic_) {
+        runtime_->record->body->setLinearVelocity(ToBullet(velocity));
         Wake();
     }
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    if (runtime_.record != nullptr && runtime_.record->body)
-        return FromBullet(runtime_.record->body->getAngularVelocity());
-    return runtime_.angularVelocity;
+    if (runtime_->record != nullptr && runtime_->record->body)
+        return FromBullet(runtime_->record->body->getAngularVelocity());
+    return runtime_->angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
-    runtime_.angularVelocity = angularVelocity;
-    if (runtime_.record != nullptr && runtime_.record->body && !isKinematic_) {
-        runtime_.record->body->setAngularVelocity(ToBullet(angularVelocity));
+    runtime_->angularVelocity = angularVelocity;
+    if (runtime_->record != nullptr && runtime_->record->body && !isKinematic_) {
+        runtime_->record->body->setAngularVelocity(ToBullet(angularVelocity));
         Wake();
     }
 }
@@ -193,9 +197,9 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
-    Accumulate(force, mode, runtime_.force, runtime_.acceleration, runtime_.impulse, runtime_.velocityChange);
-    runtime_.accumulated = true;
-    if (runtime_.record != nullptr) runtime_.record->requests = true;
+    Accumulate(force, mode, runtime_->force, runtime_->acceleration, runtime_->impulse, runtime_->velocityChange);
+    runtime_->accumulated = true;
+    if (runtime_->record != nullptr) runtime_->record->requests = true;
     Wake();
 }
 
@@ -205,10 +209,10 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_) return;
-    Accumulate(torque, mode, runtime_.torque, runtime_.angularAcceleration, runtime_.angularImpulse,
-               runtime_.angularVelocityChange);
-    runtime_.accumulated = true;
-    if (runtime_.record != nullptr) runtime_.record->requests = true;
+    Accumulate(torque, mode, runtime_->torque, runtime_->angularAcceleration, runtime_->angularImpulse,
+               runtime_->angularVelocityChange);
+    runtime_->accumulated = true;
+    if (runtime_->record != nullptr) runtime_->record->requests = true;
     Wake();
 }
 
@@ -232,27 +236,27 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    runtime_.hasMovePosition = true;
-    if (runtime_.record != nullptr) runtime_.record->requests = true;
-    runtime_.movePosition = position;
+    runtime_->hasMovePosition = true;
+    if (runtime_->record != nullptr) runtime_->record->requests = true;
+    runtime_->movePosition = position;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    runtime_.hasMoveRotation = true;
-    if (runtime_.record != nullptr) runtime_.record->requests = true;
-    runtime_.moveRotation = rotation;
+    runtime_->hasMoveRotation = true;
+    if (runtime_->record != nullptr) runtime_->record->requests = true;
+    runtime_->moveRotation = rotation;
 }
 
 // --- sleeping
 
 bool Rigidbody::IsSleeping() const {
-    return runtime_.record != nullptr && runtime_.record->body && runtime_.record->inWorld &&
-           runtime_.record->body->getActivationState() == ISLAND_SLEEPING;
+    return runtime_->record != nullptr && runtime_->record->body && runtime_->record->inWorld &&
+           runtime_->record->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {
-    if (runtime_.record == nullptr || !runtime_.record->body || isKinematic_) return;
-    btRigidBody& body = *runtime_.record->body;
+    if (runtime_->record == nullptr || !runtime_->record->body || isKinematic_) return;
+    btRigidBody& body = *runtime_->record->body;
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(ISLAND_SLEEPING);

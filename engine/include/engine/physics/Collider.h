@@ -4,15 +4,15 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EngineState.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
 
-class BulletWorld;
-class ContactReporter;
-class JointSet;
 class Rigidbody;
-struct ColliderRecord;
+namespace detail {
+struct ColliderRuntime;
+}
 
 // Base of every collider: a shape in its object's local space (scaled by the object's scale),
 // solid or trigger, with an optional surface material. A collider belongs to the nearest enabled
@@ -42,6 +42,9 @@ public:
     // The enabled body this collider belongs to, or nullptr when it is static.
     [[nodiscard]] Rigidbody* AttachedRigidbody() const;
 
+    // The physics backend's state of this collider: opaque outside the engine.
+    [[nodiscard]] detail::ColliderRuntime& Backend() const { return *runtime_; }
+
 protected:
     Collider() = default;
     Collider(const Collider& other);
@@ -51,23 +54,11 @@ protected:
 
 private:
     VEX_REFLECT_FRIEND(Collider);
-    friend class BulletWorld;
-    friend class ContactReporter;
-    friend class JointSet;
-
-    // Engine-side state of a live collider; never copied with the component.
-    struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) = delete;
-        ColliderRecord* record = nullptr;  // set while the collider is in a physics world
-        BulletWorld* world = nullptr;
-    };
 
     bool isTrigger_ = false;
     Vector3 center_;
     Ref<PhysicMaterial> material_;
-    Runtime runtime_;
+    detail::EngineState<detail::ColliderRuntime> runtime_;
 };
 
 }  // namespace engine

@@ -8,13 +8,14 @@
 #include "engine/physics/JointMotor.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EngineState.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
 
-class BulletWorld;
-class JointSet;
-struct JointRecord;
+namespace detail {
+struct JointRuntime;
+}
 
 // Lets its object's Rigidbody turn about one axis through an anchor, relative to the connected
 // body, or to the world when there is none. Anchor and axis are in the object's local space and
@@ -71,18 +72,11 @@ public:
     // Whether the joint currently constrains its body (false before the first step and after a break).
     [[nodiscard]] bool IsActive() const;
 
+    // The physics backend's state of this joint: opaque outside the engine.
+    [[nodiscard]] detail::JointRuntime& Backend() const { return *runtime_; }
+
 private:
     VEX_REFLECT_FRIEND(HingeJoint);
-    friend class BulletWorld;
-    friend class JointSet;
-
-    struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) = delete;
-        JointRecord* record = nullptr;
-        BulletWorld* world = nullptr;
-    };
 
     void Changed();
 
@@ -96,7 +90,7 @@ private:
     JointMotor motor_;
     float breakForce_ = INFINITE_STRENGTH;
     float breakTorque_ = INFINITE_STRENGTH;
-    Runtime runtime_;
+    detail::EngineState<detail::JointRuntime> runtime_;
 };
 
 }  // namespace engine

@@ -4,13 +4,13 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EngineState.h"
 
 namespace engine {
 
-class BulletWorld;
-class ContactReporter;
-class JointSet;
-struct BodyRecord;
+namespace detail {
+struct BodyRuntime;
+}
 
 // How AddForce and friends turn their vector into a velocity change at the next step
 // (dt = step length, m = mass, I = world inertia tensor).
@@ -83,12 +83,14 @@ public:
     [[nodiscard]] Vector3 CenterOfMass() const;
     void SetCenterOfMass(Vector3 localPoint);
     void ResetCenterOfMass();
+    [[nodiscard]] bool IsCenterOfMassAutomatic() const { return automaticCenterOfMass_; }
     [[nodiscard]] Vector3 WorldCenterOfMass() const;
     // Diagonal of the inertia tensor about the centre of mass, in the object's axes (kg*m^2).
     // Computed from the colliders unless set; a set value persists until reset.
     [[nodiscard]] Vector3 InertiaTensor() const;
     void SetInertiaTensor(Vector3 diagonal);
     void ResetInertiaTensor();
+    [[nodiscard]] bool IsInertiaTensorAutomatic() const { return automaticInertiaTensor_; }
 
     // --- velocity (world space); writes take effect at once and wake the body
     [[nodiscard]] Vector3 Velocity() const;  // m/s
@@ -120,37 +122,11 @@ public:
     void Sleep();
     void WakeUp();
 
+    // The physics backend's state of this body: opaque outside the engine.
+    [[nodiscard]] detail::BodyRuntime& Backend() const { return *runtime_; }
+
 private:
     VEX_REFLECT_FRIEND(Rigidbody);
-    friend class BulletWorld;
-    friend class ContactReporter;
-    friend class JointSet;
-
-    // Engine-side state of a live body; never copied with the component.
-    struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) = delete;
-        void ClearAccumulated() {
-            if (!accumulated) return;  // a body at rest gets none: skip the writes
-            force = acceleration = impulse = velocityChange = Vector3::Zero();
-            torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::Zero();
-            accumulated = false;
-        }
-
-        BodyRecord* record = nullptr;  // set while the body is in a physics world
-        BulletWorld* world = nullptr;
-        // Accumulated since the last step, by kind (world axes).
-        Vector3 force, acceleration, impulse, velocityChange;
-        Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
-        bool accumulated = false;           // some of the eight above may be non-zero
-        Vector3 velocity, angularVelocity;  // kept while the body is out of the world
-        bool hasMovePosition = false;
-        bool hasMoveRotation = false;
-        Vector3 movePosition;
-        Quaternion moveRotation;
-        bool sleepRequested = false;
-    };
 
     void Changed();  // shape, mass or kind changed: the world rebuilds the body before the next step
     void Wake();
@@ -167,7 +143,7 @@ private:
     Vector3 centerOfMass_;
     bool automaticInertiaTensor_ = true;
     Vector3 inertiaTensor_{1.0f, 1.0f, 1.0f};
-    Runtime runtime_;
+    detail::EngineState<detail::BodyRuntime> runtime_;
 };
 
 }  // namespace engine
