@@ -80,6 +80,11 @@ public:
     static constexpr std::string_view RUN_PATH = "Skins/Run/_RunAssets/";
     static constexpr std::string_view HAT_PATH = "Skins/Hat/_HatAssets/";
 
+    // --- scenes of the build list: the main menu first, then one scene per theme in theme order
+    // (the theme at catalogue position i is at build index FIRST_THEME_BUILD_INDEX + i)
+    static constexpr int MAIN_MENU_BUILD_INDEX = 0;
+    static constexpr int FIRST_THEME_BUILD_INDEX = 1;
+
     // --- prices, coins
     static constexpr int BUY_NEXT_LEVEL_COST = 500;  // skipping to the next level
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Helpers.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,6 @@ constexpr int QUALITY_SAMPLES = 4;
 constexpr float QUALITY_MINIMUM_FPS = 55.0f;
 constexpr float QUALITY_FIRST_SAMPLE_DELAY = 0.5f;
 constexpr int QUALITY_NOT_MEASURED = -1;
-constexpr int MAIN_MENU_BUILD_INDEX = 0;
 constexpr std::string_view ARENA_LEVEL_TEMPLATE = "Beach1";
 constexpr std::string_view NETWORK_PLAYER_TEMPLATE = "Player";
 
@@ -305,10 +305,10 @@ void MyGameManager::GameOverBookkeeping() {
 
 void MyGameManager::LevelFinishedBookkeeping() {
     LevelFinishedEvent->Raise();
-    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
+    const ThemeItem& theme = ThemesManager::ChosenThemeOrThrow();
     const LevelData result(LevelManager::LevelCurrentIndexed, engine::Mathf::RoundToInt(_Difficulty.Value()),
                            _LevelTime);
-    GameData::GetInstance().SetEndOfLevelData(result, *ThemesManager::CHOOSEN_THEME);
+    GameData::GetInstance().SetEndOfLevelData(result, theme);
     char finished[96];
     std::snprintf(finished, sizeof finished, "Level %d finished in %.2fs", LevelManager::LevelCurrentIndexed,
                   _LevelTime);
@@ -319,9 +319,9 @@ void MyGameManager::LevelFinishedBookkeeping() {
 // --- commands --------------------------------------------------------------------------------
 
 void MyGameManager::NextLevel() {
-    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
-    if (LevelManager::LevelCurrentIndexed + 1 >= ThemesManager::GetThemeLevelsNumber(*ThemesManager::CHOOSEN_THEME)) {
-        engine::Engine::Current().Scenes().LoadScene(MAIN_MENU_BUILD_INDEX);
+    if (LevelManager::LevelCurrentIndexed + 1 >=
+        ThemesManager::GetThemeLevelsNumber(ThemesManager::ChosenThemeOrThrow())) {
+        engine::Engine::Current().Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);
         return;
     }
     ++LevelManager::LevelCurrentIndexed;
@@ -339,8 +339,8 @@ void MyGameManager::LoadNextScene() {
 
 void MyGameManager::ForTestingPurposes() {
     ThemesManager::GetAllThemes();
-    ThemesManager::CHOOSEN_THEME =
-        ThemesManager::GetThemeItemByIndex(engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - 1);
+    ThemesManager::CHOOSEN_THEME = ThemesManager::GetThemeItemByIndex(
+        engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - Helpers::FIRST_THEME_BUILD_INDEX);
 }
 
 }  // namespace vexmoor

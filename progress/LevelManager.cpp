@@ -8,15 +8,14 @@
 namespace vexmoor {
 
 LevelItem* LevelManager::GetCurrentLevelItem() {
-    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager::CHOOSEN_THEME");
-    const std::string path = std::string(THEMES_PATH) + ThemesManager::CHOOSEN_THEME->ThemeName() + "/" +
+    const std::string path = std::string(THEMES_PATH) + ThemesManager::ChosenThemeOrThrow().ThemeName() + "/" +
                              std::to_string(LevelCurrentIndexed);
     levelItem = engine::Engine::Current().Assets().Load<LevelItem>(path);
     return levelItem;
 }
 
 const std::string& LevelManager::GetLevelName() {
-    if (levelItem == nullptr) engine::ThrowNullReference("LevelManager::levelItem");
+    if (levelItem == nullptr) engine::ThrowNullReference("LevelManager.levelItem");
     return levelItem->LevelName();
 }
 

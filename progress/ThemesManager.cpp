@@ -8,7 +8,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "engine/debug/Log.h"
+#include "engine/scene/NullReferenceError.h"
 #include "progress/GameData.h"
 #include "progress/LevelManager.h"
 
@@ -40,6 +40,11 @@ const std::vector<ThemeItem*>& ThemesManager::GetAllThemes() {
                      [](const ThemeItem* left, const ThemeItem* right) { return left->index < right->index; });
     ThemeItemList = std::move(themes);
     return ThemeItemList;
+}
+
+ThemeItem& ThemesManager::ChosenThemeOrThrow() {
+    if (CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
+    return *CHOOSEN_THEME;
 }
 
 ThemeItem* ThemesManager::GetThemeItemByIndex(int index) {

@@ -25,6 +25,10 @@ public:
     // The theme chosen for play: set by the theme selection screen and by LoadLevel; none at start.
     static inline ThemeItem* CHOOSEN_THEME = nullptr;
 
+    // CHOOSEN_THEME for code that cannot go on without it; none chosen raises the engine's
+    // null-reference error, as reading through an unset reference does.
+    [[nodiscard]] static ThemeItem& ChosenThemeOrThrow();
+
     // The catalogue, loaded on first use: every ThemeItem directly in THEMES_PATH, sorted by
     // `index` (equal indices keep resource-path order). Never reloaded while it holds themes.
     static const std::vector<ThemeItem*>& GetAllThemes();

@@ -50,16 +50,15 @@ void NextLevelPanelScript::OnEnable() {
 
     MyGameManager* manager = MyGameManager::GetInstance();
     if (manager == nullptr) engine::ThrowNullReference("MyGameManager.GetInstance()");
-    ThemeItem* theme = ThemesManager::CHOOSEN_THEME;
-    if (theme == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
+    const ThemeItem& theme = ThemesManager::ChosenThemeOrThrow();
 
     const float levelTime = manager->GetLevelTime();
-    const float bestTime = GameData::GetInstance().GetLevelBestTime(LevelManager::LevelCurrentIndexed, *theme);
+    const float bestTime = GameData::GetInstance().GetLevelBestTime(LevelManager::LevelCurrentIndexed, theme);
     _Time->SetText(TimeText(levelTime, bestTime));
     if (bestTime != 0.0f && levelTime < bestTime) _NewBestTime->SetActive(true);
 
     // The first level of the first theme is the tutorial, whatever its template is called.
-    if (LevelManager::LevelCurrentIndexed == 0 && theme->index == 0)
+    if (LevelManager::LevelCurrentIndexed == 0 && theme.index == 0)
         _LevelCompleted->SetText("Tutorial");
     else
         _LevelCompleted->SetText(LevelManager::GetLevelName());

@@ -19,18 +19,12 @@ namespace vexmoor {
 
 namespace {
 
-constexpr int MAIN_MENU_BUILD_INDEX = 0;
 constexpr const char* SCREENSHOT_FILE = "Veskar.jpg";
 constexpr const char* NOT_ENOUGH_COINS = "Not Enough Coins!";
 constexpr int TOAST_SECONDS = 1;
 
 void LoadMainMenu() {
-    engine::Engine::Current().Scenes().LoadScene(MAIN_MENU_BUILD_INDEX);
-}
-
-ThemeItem& ChosenTheme() {
-    if (ThemesManager::CHOOSEN_THEME == nullptr) engine::ThrowNullReference("ThemesManager.CHOOSEN_THEME");
-    return *ThemesManager::CHOOSEN_THEME;
+    engine::Engine::Current().Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);
 }
 
 }  // namespace
@@ -90,7 +84,7 @@ void UIManager::TakeScreenShot() {
 
 void UIManager::SkipLevelInRightPanelClicked() {
     const int current = LevelManager::LevelCurrentIndexed;
-    if (ThemesManager::GetThemeLevelsNumber(ChosenTheme()) < current + 1) {
+    if (ThemesManager::GetThemeLevelsNumber(ThemesManager::ChosenThemeOrThrow()) < current + 1) {
         LoadMainMenu();
         return;
     }
@@ -117,7 +111,7 @@ void UIManager::SkipLevelNow() {
 }
 
 ThemeProgessData& UIManager::ActiveThemeProgress() {
-    const int position = engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - 1;
+    const int position = engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - Helpers::FIRST_THEME_BUILD_INDEX;
     MyList<ThemeProgessData>& themes = GameData::GetInstance()._ThemeData;
     if (position < 0 || position >= themes.Count())
         engine::ThrowNullReference("GameData._ThemeData[" + std::to_string(position) + "]");

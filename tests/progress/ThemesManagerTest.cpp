@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/scene/NullReferenceError.h"
 #include "progress/LevelItem.h"
 #include "progress/ProgressTestSupport.h"
 
@@ -118,6 +119,17 @@ TEST_F(ThemesManagerTest, IndexQueriesOutsideTheCatalogue) {
     EXPECT_EQ(ThemesManager::GetThemeLevelsNumber(Theme(2)), 4);
     // A first theme that needs stars (broken authored data) has no previous theme: it stays locked.
     EXPECT_FALSE(ThemesManager::IsThemeUnLocked(*MakeTheme("Odd", 0, 3, 1)));
+}
+
+TEST_F(ThemesManagerTest, ChosenThemeOrThrowGivesTheChoiceOrTheNullReferenceError) {
+    try {
+        (void)ThemesManager::ChosenThemeOrThrow();
+        ADD_FAILURE() << "no theme is chosen at start";
+    } catch (const engine::NullReferenceError& error) {
+        EXPECT_NE(std::string(error.what()).find("ThemesManager.CHOOSEN_THEME"), std::string::npos) << error.what();
+    }
+    ThemesManager::CHOOSEN_THEME = &Theme(1);
+    EXPECT_EQ(&ThemesManager::ChosenThemeOrThrow(), &Theme(1));
 }
 
 // --- the catalogue from files
