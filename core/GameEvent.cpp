@@ -1,6 +1,7 @@
 #include "core/GameEvent.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/GameEventListener.h"
 #include "engine/assets/TypeBuilder.h"
@@ -12,10 +13,11 @@ void GameEvent::Raise() {
     // before each call keeps listeners unregistered during it (their objects deactivated by an
     // earlier response) from being answered, and no entry is visited twice.
     const std::vector<engine::Ref<GameEventListener>> registered = eventListeners;
-    for (auto entry = registered.rbegin(); entry != registered.rend(); ++entry) {
-        if (std::find(eventListeners.begin(), eventListeners.end(), *entry) == eventListeners.end()) continue;
+    for (std::size_t i = registered.size(); i-- > 0;) {
+        const engine::Ref<GameEventListener>& entry = registered[i];
+        if (std::find(eventListeners.begin(), eventListeners.end(), entry) == eventListeners.end()) continue;
         // A destroyed listener's handle reads none and raises here, in the raising component.
-        entry->Checked().OnEventRaised();
+        entry.Checked().OnEventRaised();
     }
 }
 

@@ -81,7 +81,7 @@ void GameData::SetEndOfLevelData(LevelData newLevelData, const ThemeItem& theme)
         found = true;
     }
     const int level = newLevelData.level;
-    if (!found) progress._LevelData.Add(std::move(newLevelData));
+    if (!found) progress._LevelData.Add(newLevelData);
     if (level == progress.maxLevel) progress._MaxLevel(level + 1);
 }
 
