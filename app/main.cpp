@@ -24,6 +24,8 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "online/AdService.h"
+#include "online/HouseAdService.h"
 #include "progress/PrefSave.h"
 #include "ui/StartGameButton.h"
 
@@ -240,6 +242,8 @@ int main(int argc, char** argv) {
     settings.windowHeight = options->windowHeight;
     settings.sound = !options->headless;
     engine::Engine game(settings);
+    // The house ads are cards in the window; headless, nobody looks and the built-in viewer watches.
+    vexmoor::AdService::House().SetOnScreen(settings.window);
     engine::SceneManager& scenes = game.Scenes();
     const int index = ResolveScene(scenes, options->scene);
     if (options->headless && (options->autopilot || options->replay)) return PlayLevel(game, index, *options);

@@ -12,9 +12,13 @@ AdService*& Installed() {
 }  // namespace
 
 AdService& AdService::Current() {
-    static HouseAdService house;
     AdService* installed = Installed();
-    return installed != nullptr ? *installed : house;
+    return installed != nullptr ? *installed : House();
+}
+
+HouseAdService& AdService::House() {
+    static HouseAdService house;
+    return house;
 }
 
 void AdService::Install(AdService* service) {

@@ -6,6 +6,8 @@
 
 namespace vexmoor {
 
+class HouseAdService;
+
 // One rewarded ad of an ads service: loaded, then shown once. What it reports comes through the
 // callbacks, which the service may call on a thread of its own; set them before Load. An ad that
 // is showing when its handle is destroyed still reports (its closing, its reward), as an ad on
@@ -55,9 +57,11 @@ public:
     [[nodiscard]] virtual std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unitId) = 0;
     [[nodiscard]] virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
 
-    // The current service: the installed one, else the process's house ads service (created on
-    // first use, its worker stopped when the process ends).
+    // The current service: the installed one, else House().
     static AdService& Current();
+    // The process's house ads service (created on first use, its worker stopped when the process
+    // ends), for its owner, the program, to configure (HouseAdService::SetOnScreen).
+    static HouseAdService& House();
     // Installs `service` as the current one (tests); nullptr goes back to the house service. The
     // caller keeps it alive while it is installed and while ads made by it are in use.
     static void Install(AdService* service);

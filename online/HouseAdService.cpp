@@ -7,7 +7,6 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Network.h"
 #include "online/AdCardPresenter.h"
 
@@ -317,6 +316,11 @@ void HouseAdService::SetRewardCountdown(std::chrono::milliseconds countdown) {
     core_->settings.rewardCountdown = countdown;
 }
 
+void HouseAdService::SetOnScreen(bool onScreen) {
+    const std::lock_guard lock(core_->mutex);
+    core_->settings.onScreen = onScreen;
+}
+
 void HouseAdService::SetFailAllLoads(bool fail) {
     const std::lock_guard lock(core_->mutex);
     core_->failAll = fail;
@@ -350,10 +354,10 @@ void HouseAdService::Shutdown() {
 
 AdPresenter& HouseAdService::ActivePresenter() {
     if (presenter_ != nullptr) return *presenter_;
-    const engine::Engine* running = engine::Engine::TryCurrent();
-    if (running == nullptr || !running->Settings().window) return *headless_;
+    const HouseAdSettings settings = core_->Settings();
+    if (!settings.onScreen) return *headless_;
     if (!card_) card_ = std::make_unique<AdCardPresenter>();
-    card_->rewardCountdown = core_->Settings().rewardCountdown;
+    card_->rewardCountdown = settings.rewardCountdown;
     return *card_;
 }
 

@@ -24,6 +24,10 @@ struct HouseAdSettings {
     // Loads fail with "network unreachable" while engine::Network::IsReachable() is false, as a
     // served ad would.
     bool requireNetwork = true;
+    // Shown ads go on screen as ad cards (a game with a window to draw them in); off, the headless
+    // viewer watches them. Whoever owns the service says which: the service never asks how the
+    // game runs.
+    bool onScreen = false;
 };
 
 // Our own ads service: it serves house ads, full-screen cards that promote Vexmoor's themes and
@@ -31,8 +35,8 @@ struct HouseAdSettings {
 // would against one: a load completes after a delay, and every report (loaded, failed, reward,
 // closed, initialised) is delivered on the service's worker thread, never on the caller's.
 //
-// Shown ads go to a presenter: the one set with SetPresenter, else the ad card when the running
-// engine has a window, else a headless viewer that closes each ad after the watch time (on the
+// Shown ads go to a presenter: the one set with SetPresenter, else the ad card when the settings
+// put ads on screen, else a headless viewer that closes each ad after the watch time (on the
 // worker thread).
 //
 // Loads can be made to fail, all or the next few, to exercise the game's retry path. The worker
@@ -57,12 +61,14 @@ public:
     void SetLoadDelay(std::chrono::milliseconds delay);
     void SetWatchTime(std::chrono::milliseconds watchTime);
     void SetRewardCountdown(std::chrono::milliseconds countdown);
+    // HouseAdSettings::onScreen.
+    void SetOnScreen(bool onScreen);
     // Every load fails ("no fill") while set.
     void SetFailAllLoads(bool fail);
     // The next `count` loads to complete fail ("no fill"); counts add up.
     void FailNextLoads(int count);
-    // nullptr: the built-in choice (card with a window, headless viewer without). The presenter
-    // must outlive the ads shown through it. Main thread.
+    // nullptr: the built-in choice (the card when on screen, else the headless viewer). The
+    // presenter must outlive the ads shown through it. Main thread.
     void SetPresenter(AdPresenter* presenter);
 
     // --- diagnostics; any thread

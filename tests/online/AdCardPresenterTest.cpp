@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AdTestSupport.h"
+#include "support/AdTestSupport.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
@@ -133,6 +133,31 @@ TEST_F(AdCardPresenterTest, AnInterstitialCardHasNoCountdownAndCoversTheGameUnti
     engine_->RunFrame();
     Tap(middle);
     EXPECT_EQ(events->heard, std::vector<std::string>{"Play"});
+}
+
+TEST_F(AdCardPresenterTest, WithoutItsOwnPresenterTheServiceShowsCardsOnlyWhenTheyGoOnScreen) {
+    service.SetPresenter(nullptr);
+    struct Case {
+        const char* name;
+        bool onScreen;
+    };
+    for (const Case& c : {Case{"headless", false}, Case{"on screen", true}}) {
+        SCOPED_TRACE(c.name);
+        service.SetOnScreen(c.onScreen);
+        closes = 0;
+        auto ad = service.CreateInterstitial("unit");
+        ad->OnAdClosed([this] { ++closes; });
+        ad->Load();
+        ASSERT_TRUE(WaitFor([&] { return ad->IsLoaded(); }));
+        ad->Show();
+        EXPECT_EQ(engine::GameObject::Find("AdCard") != nullptr, c.onScreen);
+        if (c.onScreen) {
+            engine_->RunFrames(3);
+            EXPECT_EQ(closes, 0) << "a card stays up until its button is pressed";
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return closes == 1; })) << "the headless viewer closes it";
+        }
+    }
 }
 
 TEST_F(AdCardPresenterTest, CardsPromoteTheThemesThenThePricedSkinsInTurn) {
