@@ -1,5 +1,6 @@
-// vexmoor: the game's executable. For now it runs the headless frame loop; the window backend
-// plugs in here once it exists.
+// vexmoor: the game's executable. By default it plays in a window with sound until the window is
+// closed; --headless runs without either on a virtual clock for --frames frames or, with
+// --autopilot or --replay, until one level is over (at most --frames frames).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,7 @@ namespace {
 
 struct Options {
     bool headless = false;
-    std::string scene = "1";  // the first theme until the main menu exists
+    std::string scene = "1";  // Beach, the first theme (build index 0 is the sample scene; there is no menu)
     int frames = 600;
     int level = 0;
     int difficulty = 1;
