@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -82,9 +82,6 @@ protected:
         return *behaviour;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine_->RunFrameWithDelta(FRAME);
-    }
     bool Get(const std::string& flag) { return animator->GetBool(flag); }
 
     engine::LogCapture log;
@@ -108,7 +105,7 @@ TEST_F(AnimatorBehaviourTest, TheFirstFrameStartsSilentFootstepsAndUpdatesAtOnce
     BarrelSpeed().Value = 3.0f;
     MakeModel();
 
-    Frames(1);
+    RunFramesOf(1, FRAME);
 
     EXPECT_EQ(behaviour->skeletonAnimator.Get(), animator);
     EXPECT_EQ(legs->volume, 0.0f);
@@ -123,21 +120,21 @@ TEST_F(AnimatorBehaviourTest, TheFirstFrameStartsSilentFootstepsAndUpdatesAtOnce
 TEST_F(AnimatorBehaviourTest, TheFootstepsAndTheDirectionAreUpdatedEveryFiftiethOfASecond) {
     BarrelSpeed().Value = 1.5f;
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
     ASSERT_FLOAT_EQ(legs->pitch, Pitch(1.5f));
 
     BarrelSpeed().Value = -6.0f;
-    Frames(4);
+    RunFramesOf(4, FRAME);
     EXPECT_FLOAT_EQ(legs->pitch, Pitch(1.5f)) << "0.04 s after the first update";
     EXPECT_TRUE(Get(TO_THE_RIGHT));
-    Frames(1);
+    RunFramesOf(1, FRAME);
     EXPECT_FLOAT_EQ(legs->pitch, Pitch(-6.0f)) << "0.05 s after the first update";
     EXPECT_FALSE(Get(TO_THE_RIGHT));
 
     BarrelSpeed().Value = 4.5f;
-    Frames(4);
+    RunFramesOf(4, FRAME);
     EXPECT_FLOAT_EQ(legs->pitch, Pitch(-6.0f));
-    Frames(1);
+    RunFramesOf(1, FRAME);
     EXPECT_FLOAT_EQ(legs->pitch, Pitch(4.5f));
     EXPECT_TRUE(Get(TO_THE_RIGHT));
 }
@@ -161,7 +158,7 @@ class AnimatorBehaviourSpeedTest : public AnimatorBehaviourTest, public ::testin
 TEST_P(AnimatorBehaviourSpeedTest, TheFootstepPitchGrowsWithTheSpeedAndTheFlagFollowsItsSign) {
     const SpeedCase& c = GetParam();
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
     animator->SetBool(TO_THE_RIGHT, !c.toTheRight);
     BarrelSpeed().Value = c.speed;
 
@@ -181,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorBehaviourSpeedTest,
 
 TEST_F(AnimatorBehaviourTest, TheDirectionFlagTurnsBackAndForthWithTheBarrel) {
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
     for (const float speed : {2.0f, 5.0f, 0.0f, -1.0f, 3.0f, -0.5f}) {
         BarrelSpeed().Value = speed;
         behaviour->AnimateSkeleton();
@@ -193,7 +190,7 @@ TEST_F(AnimatorBehaviourTest, TheDirectionFlagTurnsBackAndForthWithTheBarrel) {
 
 TEST_F(AnimatorBehaviourTest, StartingTheRunLeavesTheStartPoseMakesTheFootstepsHeardAndStopsTheStartSound) {
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
     ASSERT_TRUE(Get(STARTING));
 
     EXPECT_TRUE(behaviour->CallMethod("StartRunAnimation"));
@@ -208,7 +205,7 @@ TEST_F(AnimatorBehaviourTest, StartingTheRunLeavesTheStartPoseMakesTheFootstepsH
 
 TEST_F(AnimatorBehaviourTest, StoppingSetsTheStopFlagOnly) {
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
 
     EXPECT_TRUE(behaviour->CallMethod("StopAnimation"));
 
@@ -221,7 +218,7 @@ TEST_F(AnimatorBehaviourTest, StoppingSetsTheStopFlagOnly) {
 
 TEST_F(AnimatorBehaviourTest, TheVictorySetsTheEndingFlagAndStopsTheFootsteps) {
     MakeModel();
-    Frames(1);
+    RunFramesOf(1, FRAME);
     behaviour->StartRunAnimation();
 
     EXPECT_TRUE(behaviour->CallMethod("StartVictoryAnimation"));
@@ -239,7 +236,7 @@ class AnimatorBehaviourNoAnimatorTest : public AnimatorBehaviourTest,
 TEST_P(AnimatorBehaviourNoAnimatorTest, WithoutAnAnimatorTheResponseDoesNothing) {
     expectCallbacksToSucceed = false;
     MakeModel(false);
-    Frames(1);
+    RunFramesOf(1, FRAME);
     ASSERT_EQ(behaviour->skeletonAnimator.Get(), nullptr);
     log.Clear();
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AdTestSupport.h"
+#include "support/AdTestSupport.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"

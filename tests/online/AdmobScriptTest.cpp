@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AdTestSupport.h"
+#include "support/AdTestSupport.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

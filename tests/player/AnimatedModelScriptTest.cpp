@@ -38,6 +38,7 @@
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ using engine::Vector3;
 using vexmoor::AnimatedModelScript;
 using vexmoor::GameStatus;
 using vexmoor::MyGameManager;
+using vexmoor::testsupport::Near;
 
-constexpr double STEP_FRAME = 0.02;  // a frame of exactly one physics step
-constexpr float MASS = 2.0f;         // kg
-constexpr float BASE_PUSH = 5.0f;    // SkeletonAngularSpeed
-constexpr float MAX_SPIN = 7.0f;     // rad/s
+constexpr float MASS = 2.0f;       // kg
+constexpr float BASE_PUSH = 5.0f;  // SkeletonAngularSpeed
+constexpr float MAX_SPIN = 7.0f;   // rad/s
 constexpr float DEFAULT_ANGULAR_DRAG = 0.05f;
 constexpr float UNTOUCHED_ANIM_SPEED = -1.0f;  // the controller's default: nobody set the speed yet
 constexpr float EASY = 1.0f;
@@ -75,12 +76,6 @@ Quaternion FacingTheCourse() {
 Quaternion Leaning(float q) {
     const float halfAngle = std::asin(q * std::sqrt(2.0f));
     return FacingTheCourse() * Quaternion::AngleAxis(2.0f * halfAngle * 180.0f / 3.14159265f, Vector3::Right());
-}
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if (Vector3::ApproximatelyEqual(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 class AnimatedModelScriptTest : public vexmoor::testsupport::LevelTest {
@@ -153,9 +148,6 @@ protected:
 
     static void Touch(int finger, Vector2 position, TouchPhase phase = TouchPhase::Began) {
         engine::InputSystem::Current()->PushTouch(finger, position, phase);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->RunFrameWithDelta(STEP_FRAME);
     }
     // The velocity change of one physics step.
     Vector3 StepChange() {

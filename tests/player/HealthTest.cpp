@@ -35,8 +35,8 @@ using vexmoor::GameStatus;
 using vexmoor::Health;
 using vexmoor::MyGameManager;
 
-constexpr double STEP_FRAME = 0.02;  // a frame of exactly one physics step at the default step length
-constexpr float STEP = 0.02f;        // seconds of damage per damaging contact and step
+constexpr double STEP_FRAME = vexmoor::testsupport::PHYSICS_STEP_FRAME;
+constexpr float STEP = 0.02f;  // seconds of damage per damaging contact and step
 constexpr float TIME_TO_DEATH = 0.6f;
 constexpr float RISE_PER_SECOND = 480.0f;       // indicator units per second of damage
 constexpr int FRAMES_PER_RECOVERY_DELAY = 100;  // 2 s of 0.02 s frames
@@ -153,10 +153,6 @@ protected:
         rider->GetTransform().SetPosition(RIDER_AT_REST);
         rider->SetVelocity(Vector3::Zero());
         rider->SetUseGravity(true);
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->RunFrameWithDelta(STEP_FRAME);
     }
 
     [[nodiscard]] std::string Status() const { return GameStatusName(manager->getGameStatus()); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

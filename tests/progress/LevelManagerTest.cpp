@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/NullReferenceError.h"
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

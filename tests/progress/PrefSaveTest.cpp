@@ -7,7 +7,7 @@
 #include "core/Helpers.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/prefs/Prefs.h"
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 #include "src/debug/LogCapture.h"
 
 namespace vexmoor {

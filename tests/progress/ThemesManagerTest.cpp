@@ -10,7 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/NullReferenceError.h"
 #include "progress/LevelItem.h"
-#include "progress/ProgressTestSupport.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -43,6 +43,8 @@ public:
     std::vector<std::string> heard;
 };
 
+inline constexpr double PHYSICS_STEP_FRAME = 0.02;  // s: a frame of exactly one default physics step
+
 class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +84,14 @@ protected:
         ThemesManager::CHOOSEN_THEME = themes.front();
         LevelManager::LevelCurrentIndexed = 0;
     }
+
+    // Runs `frames` frames of `seconds` each on the headless engine.
+    void RunFramesOf(int frames, double seconds) {
+        for (int i = 0; i < frames; ++i) engine_->RunFrameWithDelta(seconds);
+    }
+    // Runs `steps` frames of exactly one physics step each (0.02 s, the default step length), so
+    // that what changes in a frame is one step's change.
+    void Step(int steps = 1) { RunFramesOf(steps, PHYSICS_STEP_FRAME); }
 
     engine::AssetDatabase& Assets() { return engine_->Assets(); }
     engine::World& World() { return engine_->GetWorld(); }

@@ -37,4 +37,12 @@ inline ::testing::AssertionResult SameRotation(const engine::Quaternion& actual,
                                          << actual.y << ", " << actual.z << ", " << actual.w << ")";
 }
 
+// The same rotation to within `degrees` of turn (Quaternion::Angle), for checks stated in degrees.
+inline ::testing::AssertionResult RotationWithin(const engine::Quaternion& actual, const engine::Quaternion& expected,
+                                                 float degrees) {
+    const float apart = engine::Quaternion::Angle(actual, expected);
+    if (apart < degrees) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rotations " << apart << " degrees apart";
+}
+
 }  // namespace vexmoor::testsupport

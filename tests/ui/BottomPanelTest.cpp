@@ -13,13 +13,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "online/AdTestSupport.h"
+#include "support/AdTestSupport.h"
 #include "progress/GameData.h"
 #include "src/debug/LogCapture.h"
 #include "ui/ChooseBarrel.h"
 #include "ui/NextLevelButtonCounter.h"
 #include "ui/NextLevelPanelScript.h"
-#include "ui/PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 
 namespace vexmoor {
 

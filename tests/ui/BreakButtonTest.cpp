@@ -11,7 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

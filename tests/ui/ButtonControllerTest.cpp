@@ -9,7 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 #include "ui/MyBtn.h"
 
 namespace vexmoor {

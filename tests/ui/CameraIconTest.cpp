@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "progress/PrefSave.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "progress/GameData.h"
 #include "ui/CoinsCounter.h"
 #include "ui/CollectedCoinsCounter.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/math/Color32.h"
 #include "engine/ui/Image.h"
 #include "progress/PrefSave.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

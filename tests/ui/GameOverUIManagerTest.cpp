@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/platform/Network.h"
-#include "online/AdTestSupport.h"
+#include "support/AdTestSupport.h"
 #include "progress/GameData.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

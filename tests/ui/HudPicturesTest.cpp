@@ -21,7 +21,7 @@
 #include "progress/GameData.h"
 #include "src/render/TextureCache.h"
 #include "support/XvfbDisplay.h"
-#include "ui/LevelPlaySupport.h"
+#include "support/LevelPlaySupport.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {

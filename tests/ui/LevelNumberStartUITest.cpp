@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -16,7 +16,7 @@
 #include "progress/GameData.h"
 #include "progress/PrefSave.h"
 #include "src/debug/LogCapture.h"
-#include "ui/LevelPlaySupport.h"
+#include "support/LevelPlaySupport.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {

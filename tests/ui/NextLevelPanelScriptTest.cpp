@@ -20,7 +20,7 @@
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
-#include "ui/PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 
 namespace vexmoor {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -13,7 +13,7 @@
 #include "progress/ThemeProgessData.h"
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
-#include "ui/HudTestSupport.h"
+#include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 
 #include "engine/assets/TypeBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "AdTestSupport.h"
+#include "support/AdTestSupport.h"
 
 #include "engine/assets/TypeBuilder.h"
 

@@ -1,7 +1,9 @@
-// The rider's death view and damage particles: the real run manager spawns a player template built
+// The rider's death view: the real run manager spawns a player template built
 // here (an animated rider with a few bones and its damage particles, and an inactive ragdoll with
 // bodies on its bones), the run is lost, and the ragdoll takes the rider's place. The room service
 // is the offline one unless a test installs a stand-in for an online room.
+#include "player/RagDollChangeScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,15 +18,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "multiplayer/RoomService.h"
-#include "player/RagDollChangeScript.h"
-#include "player/SkeletonHealthRenderer.h"
 #include "player/SpawnLocation.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -36,10 +36,12 @@ using engine::Vector3;
 using vexmoor::GameStatus;
 using vexmoor::MyGameManager;
 using vexmoor::RagDollChangeScript;
+using vexmoor::testsupport::Near;
+using vexmoor::testsupport::RotationWithin;
 
-constexpr double STEP_FRAME = 0.02;  // a frame of exactly one physics step
 constexpr float STEP = 0.02f;
 constexpr int VIEW_ID = 7;
+constexpr float SAME_ROTATION_DEGREES = 0.01f;  // a copied pose turns by no more than this
 constexpr std::string_view MISMATCH_LINE = "PLAYER: Transforms aren't the same;";
 
 const Vector3 SPAWN_POINT{4, 3, 0};
@@ -48,18 +50,6 @@ const Vector3 RIDER_VELOCITY{4, 1, 0};
 // Bones of the rider that have a counterpart in the ragdoll, by path below the rider's (and the
 // ragdoll's) root.
 const char* const BONES[] = {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Leg", "Tail"};
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if (Vector3::ApproximatelyEqual(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected) {
-    const float degrees = Quaternion::Angle(actual, expected);
-    if (degrees < 0.01f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations " << degrees << " degrees apart";
-}
 
 // An online room as far as the ragdoll swap asks about it.
 class StandInRoom final : public vexmoor::RoomService {
@@ -158,10 +148,6 @@ protected:
         return manager;
     }
 
-    void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) engine_->RunFrameWithDelta(STEP_FRAME);
-    }
-
     static GameObject& Part(const MyGameManager& manager, const std::string& path) {
         Transform* found = manager.currentPlayer->GetTransform().Find(path);
         EXPECT_NE(found, nullptr) << path;
@@ -216,11 +202,11 @@ TEST_F(RagdollTest, LostRunSwapsTheRiderForARagdollPosedLikeItAndMovingWithIt) {
         const Transform& from = RiderBone(manager, bone);
         const Transform& to = RagdollBone(manager, bone);
         EXPECT_TRUE(Near(to.Position(), from.Position()));
-        EXPECT_TRUE(SameRotation(to.Rotation(), from.Rotation()));
+        EXPECT_TRUE(RotationWithin(to.Rotation(), from.Rotation(), SAME_ROTATION_DEGREES));
         EXPECT_TRUE(Near(to.Owner().GetComponent<Rigidbody>()->Velocity(), RIDER_VELOCITY));
     }
     EXPECT_TRUE(Near(ragdoll.GetTransform().Position(), ragdollRoot)) << "the roots are not moved";
-    EXPECT_TRUE(SameRotation(ragdoll.GetTransform().Rotation(), ragdollRootRotation));
+    EXPECT_TRUE(RotationWithin(ragdoll.GetTransform().Rotation(), ragdollRootRotation, SAME_ROTATION_DEGREES));
     EXPECT_TRUE(Near(RagdollBone(manager, "DamageSlot/Slot").LocalPosition(), slotLocal))
         << "nothing is copied from inside the damage particles";
     EXPECT_FALSE(log.Contains(MISMATCH_LINE));
@@ -320,41 +306,6 @@ TEST_P(RagdollSendDeathTest, RemoteDeathHidesTheRiderOnly) {
 INSTANTIATE_TEST_SUITE_P(Ids, RagdollSendDeathTest,
                          ::testing::Values(DeathCase{"OwnId", VIEW_ID, "PLAYER: Same ID/Player"},
                                            DeathCase{"OtherId", 3, "PLAYER: ToggleDeadNetwork"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// --- damage particles
-
-struct ParticleCase {
-    const char* name;
-    float collisionTime;
-    float emission;  // particles per second
-    float speed;
-};
-
-class DamageParticlesTest : public vexmoor::testsupport::LevelTest,
-                            public ::testing::WithParamInterface<ParticleCase> {};
-
-TEST_P(DamageParticlesTest, EmissionAndSpeedFollowTheCollisionTime) {
-    const ParticleCase& c = GetParam();
-    GameObject& object = GameObject::Create("DamageParticles");
-    auto& particles = object.AddComponent<engine::ParticleSystem>();
-    auto& renderer = object.AddComponent<vexmoor::SkeletonHealthRenderer>();
-    renderer.collisionTime.UseConstant = false;
-    renderer.collisionTime.Variable = &CollisionTime();
-
-    CollisionTime().Value = 0.45f;  // something else first, so that each case is a change
-    engine_->RunFrame();
-    CollisionTime().Value = c.collisionTime;
-    engine_->RunFrame();
-    EXPECT_NEAR(particles.emissionRateOverTime, c.emission, 1e-5f * std::max(1.0f, c.emission));
-    EXPECT_NEAR(particles.simulationSpeed, c.speed, 1e-5f * std::max(1.0f, c.speed));
-}
-
-INSTANTIATE_TEST_SUITE_P(Damage, DamageParticlesTest,
-                         ::testing::Values(ParticleCase{"Unhurt", 0.0f, 0.0f, 1.0f},
-                                           ParticleCase{"Hurt", 0.3f, 4.5f, 1.5f},
-                                           ParticleCase{"AtDeath", 0.6f, 6.0f, 2.0f},
-                                           ParticleCase{"AfterAnInstantDeath", 1000.0f, 5003.0f, 1667.6667f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
