@@ -56,6 +56,16 @@ inline engine::GameObject& MakeInactive(std::string name, engine::GameObject* pa
     return object;
 }
 
+// A text with a counter of type T on it, created active.
+template <class T>
+T& MakeCounter(const std::string& name) {
+    engine::GameObject& object = MakeInactive(name);
+    object.AddComponent<engine::Text>();
+    T& counter = object.AddComponent<T>();
+    object.SetActive(true);
+    return counter;
+}
+
 // A canvas whose units are screen pixels (the headless screen is 1280 x 720).
 inline engine::Canvas& MakeCanvas(engine::GameObject& object) {
     auto& canvas = object.AddComponent<engine::Canvas>();

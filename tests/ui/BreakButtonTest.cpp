@@ -89,7 +89,7 @@ class BreakButtonKeyTest : public BreakButtonTest, public ::testing::WithParamIn
 
 TEST_P(BreakButtonKeyTest, TheKeysPressAndReleaseWorkTheBrakeBesideTheFinger) {
     int index = 0;
-    for (const Step& step : GetParam().steps) {
+    for (const auto& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(index++));
         switch (step.act) {
             case Act::KeyDown:

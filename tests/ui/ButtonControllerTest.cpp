@@ -72,7 +72,7 @@ class ButtonControllerSequenceTest : public ButtonControllerTest, public ::testi
 TEST_P(ButtonControllerSequenceTest, LeftIsMinusOneRightOneNeitherZeroAndLeftWinsATie) {
     EXPECT_EQ(controller->getPressedButton(), 0);
     int index = 0;
-    for (const Step& step : GetParam().steps) {
+    for (const auto& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(index++));
         // The left button is worked by finger 0, the right one by finger 1.
         switch (step.finger) {

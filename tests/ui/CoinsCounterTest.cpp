@@ -1,3 +1,5 @@
+#include "ui/CoinsCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,28 +11,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
-#include "ui/CoinsCounter.h"
-#include "ui/CollectedCoinsCounter.h"
 #include "support/HudTestSupport.h"
 
 namespace vexmoor {
 namespace {
 
-// A text with a counter of type T on it, created active.
-template <class T>
-T& MakeCounter(const std::string& name) {
-    engine::GameObject& object = hudtest::MakeInactive(name);
-    object.AddComponent<engine::Text>();
-    T& counter = object.AddComponent<T>();
-    object.SetActive(true);
-    return counter;
-}
-
 int Shown(const engine::Ref<engine::Text>& text) {
     return std::stoi(text->text);
 }
-
-// --- the coin balance
 
 using CoinsCounterTest = testsupport::LevelTest;
 
@@ -48,7 +36,7 @@ class CoinsCounterCountTest : public CoinsCounterTest, public ::testing::WithPar
 TEST_P(CoinsCounterCountTest, CountsToTheNewBalanceInWholeStepsThenSavesItOnce) {
     const CountCase& c = GetParam();
     GameData::GetInstance()._Coins(c.from);
-    CoinsCounter& counter = MakeCounter<CoinsCounter>("Coins");
+    CoinsCounter& counter = hudtest::MakeCounter<CoinsCounter>("Coins");
     EXPECT_EQ(counter.coinText->text, std::to_string(c.from)) << "shown from its creation";
     engine_->RunFrames(2);
     ASSERT_EQ(Shown(counter.coinText), c.from);
@@ -91,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Balances, CoinsCounterCountTest,
 
 TEST_F(CoinsCounterTest, ShownAgainItShowsTheBalanceAtOnceWithoutCountingOrSaving) {
     GameData::GetInstance()._Coins(100);
-    CoinsCounter& counter = MakeCounter<CoinsCounter>("Coins");
+    CoinsCounter& counter = hudtest::MakeCounter<CoinsCounter>("Coins");
     engine_->RunFrame();
     counter.Owner().SetActive(false);
     GameData::GetInstance()._Coins(350);
@@ -103,32 +91,6 @@ TEST_F(CoinsCounterTest, ShownAgainItShowsTheBalanceAtOnceWithoutCountingOrSavin
     EXPECT_EQ(counter.coinText->text, "350");
     EXPECT_FALSE(counter.isRunning);
     EXPECT_EQ(saves.SavesSince(), 0);
-}
-
-// --- the coins of this run
-
-using CollectedCoinsCounterTest = hudtest::HudTest;
-
-TEST_F(CollectedCoinsCounterTest, FollowsTheRunsCountAtOnce) {
-    MyGameManager& run = MakeRun();
-    run.CollectedCoins = 3;
-    CollectedCoinsCounter& counter = MakeCounter<CollectedCoinsCounter>("Collected");
-    EXPECT_EQ(counter.coinText->text, "3") << "shown from its creation";
-
-    run.CoinCollected(0);
-    run.CoinCollected(1);
-    engine_->RunFrame();
-    EXPECT_EQ(counter.coinText->text, "5") << "no counting up";
-    EXPECT_EQ(counter.coins, 5);
-
-    run.CollectedCoins = 2;  // a continue goes back to the checkpoint's count
-    engine_->RunFrame();
-    EXPECT_EQ(counter.coinText->text, "2");
-
-    counter.Owner().SetActive(false);
-    run.CollectedCoins = 9;
-    counter.Owner().SetActive(true);
-    EXPECT_EQ(counter.coinText->text, "9") << "shown on activation, before a frame";
 }
 
 }  // namespace
