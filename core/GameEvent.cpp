@@ -8,6 +8,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(GameEvent) {
+    type.Method("Raise", &GameEvent::Raise);
+}
+
 void GameEvent::Raise() {
     // Walking a copy keeps listeners registered during the raise out of it; checking the live list
     // before each call keeps listeners unregistered during it (their objects deactivated by an
@@ -32,10 +36,6 @@ void GameEvent::UnregisterListener(GameEventListener& listener) {
 
 bool GameEvent::IsRegistered(const GameEventListener& listener) const {
     return std::find(eventListeners.begin(), eventListeners.end(), &listener) != eventListeners.end();
-}
-
-VEX_REGISTER(GameEvent) {
-    type.Method("Raise", &GameEvent::Raise);
 }
 
 }  // namespace vexmoor

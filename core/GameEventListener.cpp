@@ -4,6 +4,12 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(GameEventListener) {
+    type.Field("Event", &GameEventListener::Event);
+    type.Field("Response", &GameEventListener::Response);
+    type.Method("OnEventRaised", &GameEventListener::OnEventRaised);
+}
+
 void GameEventListener::OnEnable() {
     Event->RegisterListener(*this);
 }
@@ -14,12 +20,6 @@ void GameEventListener::OnDisable() {
 
 void GameEventListener::OnEventRaised() {
     Response.Invoke();
-}
-
-VEX_REGISTER(GameEventListener) {
-    type.Field("Event", &GameEventListener::Event);
-    type.Field("Response", &GameEventListener::Response);
-    type.Method("OnEventRaised", &GameEventListener::OnEventRaised);
 }
 
 }  // namespace vexmoor

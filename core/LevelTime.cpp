@@ -8,6 +8,8 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(LevelTime) {}
+
 void LevelTime::Start() {
     text = GetComponent<engine::Text>();
 }
@@ -28,7 +30,5 @@ std::string LevelTime::Format(float seconds) {
                   std::floor(hundredths / 100.0), static_cast<int>(std::fmod(hundredths, 100.0)));
     return std::string(buffer) + "s";
 }
-
-VEX_REGISTER(LevelTime) {}
 
 }  // namespace vexmoor

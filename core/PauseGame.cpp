@@ -8,6 +8,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(PauseGame) {
+    type.Field("PausedMenu", &PauseGame::PausedMenu).Method("PausePressed", &PauseGame::PausePressed);
+}
+
 void PauseGame::Start() {
     timeScaleManager = engine::Engine::Current().GetWorld().FindObjectOfType<TimeScaleManager>();
 }
@@ -23,10 +27,6 @@ void PauseGame::PausePressed() {
         timeScaleManager->PauseGame();
         PausedMenu->SetActive(true);
     }
-}
-
-VEX_REGISTER(PauseGame) {
-    type.Field("PausedMenu", &PauseGame::PausedMenu).Method("PausePressed", &PauseGame::PausePressed);
 }
 
 }  // namespace vexmoor

@@ -7,6 +7,12 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(SlowMotionButton) {
+    type.Field("_SlowMotionTime", &SlowMotionButton::_SlowMotionTime)
+        .Method("SlowMotionPressed", &SlowMotionButton::SlowMotionPressed)
+        .Method("SlowMotionBehaviour", &SlowMotionButton::SlowMotionBehaviour);
+}
+
 void SlowMotionButton::SlowMotionPressed() {
     if (IsButtonPressed) return;
     IsButtonPressed = true;
@@ -27,12 +33,6 @@ engine::Coroutine SlowMotionButton::ResetTime() {
         engine::Time::SetTimeScale(std::min(engine::Time::TimeScale() + RecoveryPerFrame, 1.0f));
         co_await engine::WaitForNextFrame{};
     }
-}
-
-VEX_REGISTER(SlowMotionButton) {
-    type.Field("_SlowMotionTime", &SlowMotionButton::_SlowMotionTime)
-        .Method("SlowMotionPressed", &SlowMotionButton::SlowMotionPressed)
-        .Method("SlowMotionBehaviour", &SlowMotionButton::SlowMotionBehaviour);
 }
 
 }  // namespace vexmoor

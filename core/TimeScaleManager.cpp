@@ -19,6 +19,17 @@ void SetScaleWithStep(float scale) {
 
 }  // namespace
 
+VEX_REGISTER(TimeScaleManager) {
+    type.Method("GameStartedTimeScaling", &TimeScaleManager::GameStartedTimeScaling)
+        .Method("GameOverTimeScaling", &TimeScaleManager::GameOverTimeScaling)
+        .Method("FinishLevelTimeScaling", &TimeScaleManager::FinishLevelTimeScaling)
+        .Method("ReturnTimeScale", &TimeScaleManager::ReturnTimeScale)
+        .Method("SlowTimeScale", &TimeScaleManager::SlowTimeScale)
+        .Method("resetTimeScale", &TimeScaleManager::resetTimeScale)
+        .Method("PauseGame", &TimeScaleManager::PauseGame)
+        .Method("ResumeGame", &TimeScaleManager::ResumeGame);
+}
+
 void TimeScaleManager::GameStartedTimeScaling() {
     SetScaleWithStep(GameStartedSpeed);
     // The recovery period is tied to the frame that started it, so that it takes about the same
@@ -72,17 +83,6 @@ void TimeScaleManager::ResumeGame() {
 
 bool TimeScaleManager::isGamePaused() const {
     return engine::Time::TimeScale() == 0.0f;
-}
-
-VEX_REGISTER(TimeScaleManager) {
-    type.Method("GameStartedTimeScaling", &TimeScaleManager::GameStartedTimeScaling)
-        .Method("GameOverTimeScaling", &TimeScaleManager::GameOverTimeScaling)
-        .Method("FinishLevelTimeScaling", &TimeScaleManager::FinishLevelTimeScaling)
-        .Method("ReturnTimeScale", &TimeScaleManager::ReturnTimeScale)
-        .Method("SlowTimeScale", &TimeScaleManager::SlowTimeScale)
-        .Method("resetTimeScale", &TimeScaleManager::resetTimeScale)
-        .Method("PauseGame", &TimeScaleManager::PauseGame)
-        .Method("ResumeGame", &TimeScaleManager::ResumeGame);
 }
 
 }  // namespace vexmoor

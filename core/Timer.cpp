@@ -7,6 +7,8 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(Timer) {}
+
 void Timer::Start() {
     text = GetComponent<engine::Text>();
 }
@@ -23,7 +25,5 @@ std::string Timer::Format(float frameSeconds) {
     const float framesPerSecond = 1.0f / frameSeconds;
     return std::to_string(std::llround(framesPerSecond)) + "FPS";
 }
-
-VEX_REGISTER(Timer) {}
 
 }  // namespace vexmoor

@@ -7,6 +7,8 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(testTime) {}
+
 void testTime::Start() {
     text = GetComponent<engine::Text>();
 }
@@ -22,7 +24,5 @@ std::string testTime::Format(float seconds) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
     return std::string(buffer, result.ptr);
 }
-
-VEX_REGISTER(testTime) {}
 
 }  // namespace vexmoor

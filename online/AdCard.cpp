@@ -8,6 +8,13 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(AdCard) {
+    type.Field("rewardCountdown", &AdCard::rewardCountdown)
+        .Field("countdownText", &AdCard::countdownText)
+        .Field("closeButton", &AdCard::closeButton)
+        .Method("Close", &AdCard::Close);
+}
+
 void AdCard::Start() {
     ShowCountdown();
 }
@@ -44,13 +51,6 @@ void AdCard::ShowCountdown() {
     }
     const int seconds = static_cast<int>(std::ceil(rewardCountdown));
     countdownText->SetText("Reward in " + std::to_string(seconds) + "s");
-}
-
-VEX_REGISTER(AdCard) {
-    type.Field("rewardCountdown", &AdCard::rewardCountdown)
-        .Field("countdownText", &AdCard::countdownText)
-        .Field("closeButton", &AdCard::closeButton)
-        .Method("Close", &AdCard::Close);
 }
 
 }  // namespace vexmoor

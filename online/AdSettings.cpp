@@ -9,6 +9,13 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(AdSettings) {
+    type.Field("rewardedUnitId", &AdSettings::rewardedUnitId)
+        .Field("interstitialUnitId", &AdSettings::interstitialUnitId)
+        .Field("rewardedTestUnitId", &AdSettings::rewardedTestUnitId)
+        .Field("interstitialTestUnitId", &AdSettings::interstitialTestUnitId);
+}
+
 const AdSettings& AdSettings::Get() {
     static const AdSettings defaults;
     engine::Engine* running = engine::Engine::TryCurrent();
@@ -24,13 +31,6 @@ const AdSettings& AdSettings::Get() {
             "AdSettings:type", "ADS",
             std::string(RESOURCE_PATH) + " is not an AdSettings asset; using the default ad units");
     return defaults;
-}
-
-VEX_REGISTER(AdSettings) {
-    type.Field("rewardedUnitId", &AdSettings::rewardedUnitId)
-        .Field("interstitialUnitId", &AdSettings::interstitialUnitId)
-        .Field("rewardedTestUnitId", &AdSettings::rewardedTestUnitId)
-        .Field("interstitialTestUnitId", &AdSettings::interstitialTestUnitId);
 }
 
 }  // namespace vexmoor

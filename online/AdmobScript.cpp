@@ -15,6 +15,16 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(AdmobScript) {
+    type.Field("RewardedVideoCompletedEvent", &AdmobScript::RewardedVideoCompletedEvent)
+        .Field("AdCanceled", &AdmobScript::AdCanceled)
+        .Field("AdLoadedStopMusic", &AdmobScript::AdLoadedStopMusic)
+        .Method("ShowRewardedAd", &AdmobScript::ShowRewardedAd)
+        .Method("ShowInterstitialAd", &AdmobScript::ShowInterstitialAd)
+        .Method("CreateAndLoadRewardedAd", &AdmobScript::CreateAndLoadRewardedAd)
+        .Method("RequestInterstitial", &AdmobScript::RequestInterstitial);
+}
+
 struct AdmobScript::CallbackGate {
     explicit CallbackGate(AdmobScript* owner) : target(owner) {}
     std::mutex mutex;
@@ -170,16 +180,6 @@ void AdmobScript::HandleRewardedAdFailedToLoad(const std::string& error) {
 
 void AdmobScript::HandleOnIntAdClosed() {
     IsInterstitialWatched = true;
-}
-
-VEX_REGISTER(AdmobScript) {
-    type.Field("RewardedVideoCompletedEvent", &AdmobScript::RewardedVideoCompletedEvent)
-        .Field("AdCanceled", &AdmobScript::AdCanceled)
-        .Field("AdLoadedStopMusic", &AdmobScript::AdLoadedStopMusic)
-        .Method("ShowRewardedAd", &AdmobScript::ShowRewardedAd)
-        .Method("ShowInterstitialAd", &AdmobScript::ShowInterstitialAd)
-        .Method("CreateAndLoadRewardedAd", &AdmobScript::CreateAndLoadRewardedAd)
-        .Method("RequestInterstitial", &AdmobScript::RequestInterstitial);
 }
 
 }  // namespace vexmoor

@@ -11,6 +11,13 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(CheckPoint) {
+    type.Field("CheckpointMaterial", &CheckPoint::CheckpointMaterial)
+        .Field("Sound", &CheckPoint::Sound)
+        .Field("CheckpointPassed", &CheckPoint::CheckpointPassed)
+        .Method("ChangeColor", &CheckPoint::ChangeColor);
+}
+
 CheckPoint::CheckPoint(const CheckPoint& other)
     : Component(other),
       CheckpointMaterial(other.CheckpointMaterial),
@@ -38,13 +45,6 @@ void CheckPoint::OnTriggerEnter(engine::Collider& other) {
 
 void CheckPoint::ChangeColor() {
     CheckpointMaterial->color = PASSED_COLOR;
-}
-
-VEX_REGISTER(CheckPoint) {
-    type.Field("CheckpointMaterial", &CheckPoint::CheckpointMaterial)
-        .Field("Sound", &CheckPoint::Sound)
-        .Field("CheckpointPassed", &CheckPoint::CheckpointPassed)
-        .Method("ChangeColor", &CheckPoint::ChangeColor);
 }
 
 }  // namespace vexmoor

@@ -4,6 +4,12 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(CheckPointText) {
+    type.Field("text", &CheckPointText::text)
+        .Method("ShowCheckpointText", &CheckPointText::ShowCheckpointText)
+        .Method("RemoveText", &CheckPointText::RemoveText);
+}
+
 void CheckPointText::ShowCheckpointText() {
     text->SetEnabled(true);
     Invoke("RemoveText", SHOW_SECONDS);
@@ -11,12 +17,6 @@ void CheckPointText::ShowCheckpointText() {
 
 void CheckPointText::RemoveText() {
     text->SetEnabled(false);
-}
-
-VEX_REGISTER(CheckPointText) {
-    type.Field("text", &CheckPointText::text)
-        .Method("ShowCheckpointText", &CheckPointText::ShowCheckpointText)
-        .Method("RemoveText", &CheckPointText::RemoveText);
 }
 
 }  // namespace vexmoor

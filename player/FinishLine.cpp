@@ -8,6 +8,12 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(FinishLine) {
+    type.Field("Animations", &FinishLine::Animations)
+        .Field("FinishSound", &FinishLine::FinishSound)
+        .Method("FinishSoundPlay", &FinishLine::FinishSoundPlay);
+}
+
 FinishLine::FinishLine(const FinishLine& other)
     : Component(other),
       Animations(other.Animations),
@@ -31,12 +37,6 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
 
 void FinishLine::FinishSoundPlay() {
     FinishSound->Play();
-}
-
-VEX_REGISTER(FinishLine) {
-    type.Field("Animations", &FinishLine::Animations)
-        .Field("FinishSound", &FinishLine::FinishSound)
-        .Method("FinishSoundPlay", &FinishLine::FinishSoundPlay);
 }
 
 }  // namespace vexmoor

@@ -9,12 +9,12 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(ReachFinishLine) {}
+
 void ReachFinishLine::Start() {
     engine::Tween::Scale(Owner(), engine::Vector3{PULSE_SCALE, PULSE_SCALE, PULSE_SCALE}, PULSE_SECONDS)
         .SetEase(engine::Ease::Linear)
         .SetLoopPingPong();
 }
-
-VEX_REGISTER(ReachFinishLine) {}
 
 }  // namespace vexmoor

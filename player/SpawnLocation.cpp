@@ -6,6 +6,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(SpawnLocation) {
+    type.Field("_SpawnLocation", &SpawnLocation::_SpawnLocation);
+}
+
 void SpawnLocation::Update() {
     _SpawnLocation->SetValue(GetTransform().Position());
     // The position never changes after the level is placed, so one frame is enough.
@@ -14,10 +18,6 @@ void SpawnLocation::Update() {
 
 void SpawnLocation::OnDestroy() {
     _SpawnLocation->SetValue(engine::Vector3::Zero());
-}
-
-VEX_REGISTER(SpawnLocation) {
-    type.Field("_SpawnLocation", &SpawnLocation::_SpawnLocation);
 }
 
 }  // namespace vexmoor

@@ -29,6 +29,25 @@ void SetScaleWithStep(float scale) {
 
 }  // namespace
 
+VEX_REGISTER(TutorialHandler) {
+    type.Field("FirstView", &TutorialHandler::FirstView)
+        .Field("SecondView", &TutorialHandler::SecondView)
+        .Field("ImportantPanel", &TutorialHandler::ImportantPanel)
+        .Field("RunningPanel", &TutorialHandler::RunningPanel)
+        .Field("HelpIcon", &TutorialHandler::HelpIcon)
+        .Field("GameRunningEvent", &TutorialHandler::GameRunningEvent)
+        .Method("PauseGame", &TutorialHandler::PauseGame)
+        .Method("ResumeGameFirstTime", &TutorialHandler::ResumeGameFirstTime)
+        .Method("ResumeGameSecondTime", &TutorialHandler::ResumeGameSecondTime)
+        .Method("ResumeThirdTime", &TutorialHandler::ResumeThirdTime)
+        .Method("TutorialPauseAfterDelay", &TutorialHandler::TutorialPauseAfterDelay)
+        .Method("TutorialPauseGame", &TutorialHandler::TutorialPauseGame)
+        .Method("TutorialContinueGame", &TutorialHandler::TutorialContinueGame)
+        .Method("AddRunningPanel", &TutorialHandler::AddRunningPanel)
+        .Method("HelpPressed", &TutorialHandler::HelpPressed)
+        .Method("GetTapToSkip", &TutorialHandler::GetTapToSkip);
+}
+
 void TutorialHandler::Start() {
     if (TutorialSeen()) {
         // A returning player starts the level like any other.
@@ -127,25 +146,6 @@ void TutorialHandler::HelpPressed() {
         RunningPanel->SetActive(false);
         engine::Time::SetTimeScale(0.0f);
     }
-}
-
-VEX_REGISTER(TutorialHandler) {
-    type.Field("FirstView", &TutorialHandler::FirstView)
-        .Field("SecondView", &TutorialHandler::SecondView)
-        .Field("ImportantPanel", &TutorialHandler::ImportantPanel)
-        .Field("RunningPanel", &TutorialHandler::RunningPanel)
-        .Field("HelpIcon", &TutorialHandler::HelpIcon)
-        .Field("GameRunningEvent", &TutorialHandler::GameRunningEvent)
-        .Method("PauseGame", &TutorialHandler::PauseGame)
-        .Method("ResumeGameFirstTime", &TutorialHandler::ResumeGameFirstTime)
-        .Method("ResumeGameSecondTime", &TutorialHandler::ResumeGameSecondTime)
-        .Method("ResumeThirdTime", &TutorialHandler::ResumeThirdTime)
-        .Method("TutorialPauseAfterDelay", &TutorialHandler::TutorialPauseAfterDelay)
-        .Method("TutorialPauseGame", &TutorialHandler::TutorialPauseGame)
-        .Method("TutorialContinueGame", &TutorialHandler::TutorialContinueGame)
-        .Method("AddRunningPanel", &TutorialHandler::AddRunningPanel)
-        .Method("HelpPressed", &TutorialHandler::HelpPressed)
-        .Method("GetTapToSkip", &TutorialHandler::GetTapToSkip);
 }
 
 }  // namespace vexmoor

@@ -5,6 +5,14 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(BottomPanel) {
+    type.Field("WatchAd", &BottomPanel::WatchAd)
+        .Field("Counter", &BottomPanel::Counter)
+        .Field("_TotalCoins", &BottomPanel::_TotalCoins)
+        .Method("WatchAdForCoins", &BottomPanel::WatchAdForCoins)
+        .Method("RewardedWatchedForCoins", &BottomPanel::RewardedWatchedForCoins);
+}
+
 void BottomPanel::Start() {
     Admob = AdmobScript::Instance;
     PayTotal();
@@ -28,14 +36,6 @@ void BottomPanel::RewardedWatchedForCoins() {
 void BottomPanel::PayTotal() {
     GameData& data = GameData::GetInstance();
     data._Coins(data._Coins() + _TotalCoins->Value);  // the setter saves
-}
-
-VEX_REGISTER(BottomPanel) {
-    type.Field("WatchAd", &BottomPanel::WatchAd)
-        .Field("Counter", &BottomPanel::Counter)
-        .Field("_TotalCoins", &BottomPanel::_TotalCoins)
-        .Method("WatchAdForCoins", &BottomPanel::WatchAdForCoins)
-        .Method("RewardedWatchedForCoins", &BottomPanel::RewardedWatchedForCoins);
 }
 
 }  // namespace vexmoor

@@ -5,6 +5,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(BreakButton) {
+    type.Field("isBreakPresed", &BreakButton::isBreakPresed);
+}
+
 void BreakButton::OnEnable() {
     keyHeld_ = engine::Input::GetButton(BRAKE_BUTTON);
 }
@@ -28,10 +32,6 @@ void BreakButton::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
 
 void BreakButton::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
     isBreakPresed->SetValue(false);
-}
-
-VEX_REGISTER(BreakButton) {
-    type.Field("isBreakPresed", &BreakButton::isBreakPresed);
 }
 
 }  // namespace vexmoor

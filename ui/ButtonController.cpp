@@ -4,14 +4,14 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(ButtonController) {
+    type.Field("LeftButton", &ButtonController::LeftButton).Field("RightButton", &ButtonController::RightButton);
+}
+
 int ButtonController::getPressedButton() const {
     if (LeftButton->buttonPressed) return -1;
     if (RightButton->buttonPressed) return 1;
     return 0;
-}
-
-VEX_REGISTER(ButtonController) {
-    type.Field("LeftButton", &ButtonController::LeftButton).Field("RightButton", &ButtonController::RightButton);
 }
 
 }  // namespace vexmoor

@@ -17,6 +17,13 @@ float StoredZoom() {
 
 }  // namespace
 
+VEX_REGISTER(CameraIcon) {
+    type.Field("Event", &CameraIcon::Event)
+        .Field("ZoomXText", &CameraIcon::ZoomXText)
+        .Method("CameraZoomPressed", &CameraIcon::CameraZoomPressed)
+        .Method("SetZoomText", &CameraIcon::SetZoomText);
+}
+
 void CameraIcon::Start() {
     if (PrefSave::GetFloat(Helpers::Camera_Zoom_Mode, NOTHING_STORED) == NOTHING_STORED)
         PrefSave::SetFloat(Helpers::Camera_Zoom_Mode, Helpers::Camera_Zoom_Level_Default);
@@ -45,13 +52,6 @@ void CameraIcon::CameraZoomPressed() {
     }
     SetZoomText();
     Event->Raise();
-}
-
-VEX_REGISTER(CameraIcon) {
-    type.Field("Event", &CameraIcon::Event)
-        .Field("ZoomXText", &CameraIcon::ZoomXText)
-        .Method("CameraZoomPressed", &CameraIcon::CameraZoomPressed)
-        .Method("SetZoomText", &CameraIcon::SetZoomText);
 }
 
 }  // namespace vexmoor

@@ -13,6 +13,16 @@ namespace vexmoor {
 
 namespace {
 
+VEX_REGISTER(ChooseBarrel) {
+    type.Field("Barrels", &ChooseBarrel::Barrels)
+        .Field("textBehind", &ChooseBarrel::textBehind)
+        .Field("coins", &ChooseBarrel::coins)
+        .Field("BottomPanel", &ChooseBarrel::BottomPanel)
+        .Field("_TotalCoins", &ChooseBarrel::_TotalCoins)
+        .Field("TotalCoinsText", &ChooseBarrel::TotalCoinsText)
+        .Method("BarrelClicked", &ChooseBarrel::BarrelClicked);
+}
+
 constexpr engine::Vector3 PICKED_SCALE{ChooseBarrel::PICK_SCALE, ChooseBarrel::PICK_SCALE, 1.0f};
 constexpr float REVEAL_AFTER_SPIN = 0.1f;
 constexpr float REVEAL_SCALE_SECONDS = 0.2f;
@@ -80,16 +90,6 @@ engine::Coroutine ChooseBarrel::Foo(int b, float rand) {
 
     TotalCoinsText->SetText(std::to_string(_TotalCoins->Value));
     BottomPanel->SetActive(true);
-}
-
-VEX_REGISTER(ChooseBarrel) {
-    type.Field("Barrels", &ChooseBarrel::Barrels)
-        .Field("textBehind", &ChooseBarrel::textBehind)
-        .Field("coins", &ChooseBarrel::coins)
-        .Field("BottomPanel", &ChooseBarrel::BottomPanel)
-        .Field("_TotalCoins", &ChooseBarrel::_TotalCoins)
-        .Field("TotalCoinsText", &ChooseBarrel::TotalCoinsText)
-        .Method("BarrelClicked", &ChooseBarrel::BarrelClicked);
 }
 
 }  // namespace vexmoor

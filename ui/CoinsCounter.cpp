@@ -8,6 +8,8 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(CoinsCounter) {}
+
 void CoinsCounter::Awake() {
     coinText = GetComponent<engine::Text>();
     _GamDataInstance = &GameData::GetInstance();
@@ -40,7 +42,5 @@ void CoinsCounter::Update() {
 void CoinsCounter::Show() {
     coinText->SetText(std::to_string(coins));
 }
-
-VEX_REGISTER(CoinsCounter) {}
 
 }  // namespace vexmoor

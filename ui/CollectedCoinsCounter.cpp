@@ -18,6 +18,8 @@ int Collected() {
 
 }  // namespace
 
+VEX_REGISTER(CollectedCoinsCounter) {}
+
 void CollectedCoinsCounter::Awake() {
     coinText = GetComponent<engine::Text>();
     ShowCollected();
@@ -35,7 +37,5 @@ void CollectedCoinsCounter::ShowCollected() {
     coins = Collected();
     coinText->SetText(std::to_string(coins));
 }
-
-VEX_REGISTER(CollectedCoinsCounter) {}
 
 }  // namespace vexmoor

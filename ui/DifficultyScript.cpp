@@ -21,6 +21,15 @@ void Paint(const engine::Ref<engine::Button>& button, engine::Color32 colour) {
 
 }  // namespace
 
+VEX_REGISTER(DifficultyScript) {
+    type.Field("EasyBtn", &DifficultyScript::EasyBtn)
+        .Field("MediumBtn", &DifficultyScript::MediumBtn)
+        .Field("HardBtn", &DifficultyScript::HardBtn)
+        .Field("Difficulty", &DifficultyScript::Difficulty)
+        .Method("setDifficulty", &DifficultyScript::setDifficulty)
+        .Method("setUI", &DifficultyScript::setUI);
+}
+
 void DifficultyScript::Start() {
     getDifficulty();
 }
@@ -56,15 +65,6 @@ void DifficultyScript::setUI(int difficulty) {
     }
     for (const engine::Ref<engine::Button>* button : {&EasyBtn, &MediumBtn, &HardBtn})
         Paint(*button, button == chosen ? Background : Orange);
-}
-
-VEX_REGISTER(DifficultyScript) {
-    type.Field("EasyBtn", &DifficultyScript::EasyBtn)
-        .Field("MediumBtn", &DifficultyScript::MediumBtn)
-        .Field("HardBtn", &DifficultyScript::HardBtn)
-        .Field("Difficulty", &DifficultyScript::Difficulty)
-        .Method("setDifficulty", &DifficultyScript::setDifficulty)
-        .Method("setUI", &DifficultyScript::setUI);
 }
 
 }  // namespace vexmoor

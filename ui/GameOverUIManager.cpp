@@ -15,6 +15,20 @@ constexpr int TOAST_SECONDS = 1;
 
 }  // namespace
 
+VEX_REGISTER(GameOverUIManager) {
+    type.Field("CheckpointRestart", &GameOverUIManager::CheckpointRestart)
+        .Field("RestartOnly", &GameOverUIManager::RestartOnly)
+        .Field("ContinueText", &GameOverUIManager::ContinueText)
+        .Method("ContinueButtonPressed", &GameOverUIManager::ContinueButtonPressed)
+        .Method("ContinueUseCoins", &GameOverUIManager::ContinueUseCoins)
+        .Method("RewardedAdWatched", &GameOverUIManager::RewardedAdWatched)
+        .Method("ResetLevelValues", &GameOverUIManager::ResetLevelValues)
+        .Method("SetUIContinue", &GameOverUIManager::SetUIContinue)
+        .Method("SetUIRestartOnly", &GameOverUIManager::SetUIRestartOnly)
+        .Method("SetContinueButtonText", &GameOverUIManager::SetContinueButtonText)
+        .Method("ContinueGameNow", &GameOverUIManager::ContinueGameNow);
+}
+
 void GameOverUIManager::Awake() {
     Admob = AdmobScript::Instance;
     myGameManager = MyGameManager::GetInstance();
@@ -121,20 +135,6 @@ bool GameOverUIManager::IsNetworkUp() const {
 bool GameOverUIManager::IsAdLoaded() const {
     const AdmobScript* ads = Admob.Get();
     return ads != nullptr && ads->IsRewardedAdAvailable();
-}
-
-VEX_REGISTER(GameOverUIManager) {
-    type.Field("CheckpointRestart", &GameOverUIManager::CheckpointRestart)
-        .Field("RestartOnly", &GameOverUIManager::RestartOnly)
-        .Field("ContinueText", &GameOverUIManager::ContinueText)
-        .Method("ContinueButtonPressed", &GameOverUIManager::ContinueButtonPressed)
-        .Method("ContinueUseCoins", &GameOverUIManager::ContinueUseCoins)
-        .Method("RewardedAdWatched", &GameOverUIManager::RewardedAdWatched)
-        .Method("ResetLevelValues", &GameOverUIManager::ResetLevelValues)
-        .Method("SetUIContinue", &GameOverUIManager::SetUIContinue)
-        .Method("SetUIRestartOnly", &GameOverUIManager::SetUIRestartOnly)
-        .Method("SetContinueButtonText", &GameOverUIManager::SetContinueButtonText)
-        .Method("ContinueGameNow", &GameOverUIManager::ContinueGameNow);
 }
 
 }  // namespace vexmoor

@@ -7,6 +7,15 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(HoverAnimation) {
+    type.Field("maxScale", &HoverAnimation::maxScale)
+        .Field("defaultScale", &HoverAnimation::defaultScale)
+        .Field("animateOnClick", &HoverAnimation::animateOnClick)
+        .Field("animateOnHover", &HoverAnimation::animateOnHover)
+        .Method("IncreaseSize", &HoverAnimation::IncreaseSize)
+        .Method("DecreaseSize", &HoverAnimation::DecreaseSize);
+}
+
 void HoverAnimation::OnEnable() {
     DecreaseSize();
 }
@@ -37,15 +46,6 @@ engine::Coroutine HoverAnimation::clickEffect() {
     IncreaseSize();
     while (engine::Tween::IsTweening(Owner())) co_await engine::WaitForNextFrame{};
     DecreaseSize();
-}
-
-VEX_REGISTER(HoverAnimation) {
-    type.Field("maxScale", &HoverAnimation::maxScale)
-        .Field("defaultScale", &HoverAnimation::defaultScale)
-        .Field("animateOnClick", &HoverAnimation::animateOnClick)
-        .Field("animateOnHover", &HoverAnimation::animateOnHover)
-        .Method("IncreaseSize", &HoverAnimation::IncreaseSize)
-        .Method("DecreaseSize", &HoverAnimation::DecreaseSize);
 }
 
 }  // namespace vexmoor

@@ -5,10 +5,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(IgnoreUiRaycastWhenInactive) {}
+
 bool IgnoreUiRaycastWhenInactive::IsRaycastLocationValid(engine::Vector2 /*screenPoint*/) {
     return Owner().ActiveInHierarchy();
 }
-
-VEX_REGISTER(IgnoreUiRaycastWhenInactive) {}
 
 }  // namespace vexmoor

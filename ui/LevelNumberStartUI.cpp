@@ -13,6 +13,10 @@ constexpr const char* TUTORIAL_LEVEL_NAME = "Tutorial";
 
 }  // namespace
 
+VEX_REGISTER(LevelNumberStartUI) {
+    type.Field("TimeOfAnimation", &LevelNumberStartUI::TimeOfAnimation);
+}
+
 void LevelNumberStartUI::OnEnable() {
     _LevelNumberText = GetComponent<engine::Text>();
     engine::GameObject& banner = Owner();
@@ -27,10 +31,6 @@ void LevelNumberStartUI::OnEnable() {
     }
     engine::Tween::Scale(banner, engine::Vector3(SHOWN_SCALE, SHOWN_SCALE, SHOWN_SCALE), TimeOfAnimation)
         .SetEase(engine::Ease::Linear);
-}
-
-VEX_REGISTER(LevelNumberStartUI) {
-    type.Field("TimeOfAnimation", &LevelNumberStartUI::TimeOfAnimation);
 }
 
 }  // namespace vexmoor

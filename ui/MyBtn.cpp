@@ -4,6 +4,8 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(MyBtn) {}
+
 void MyBtn::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
     buttonPressed = true;
 }
@@ -11,7 +13,5 @@ void MyBtn::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
 void MyBtn::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
     buttonPressed = false;
 }
-
-VEX_REGISTER(MyBtn) {}
 
 }  // namespace vexmoor

@@ -11,6 +11,14 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(MyScrollView) {
+    type.Field("VerticalPadding", &MyScrollView::VerticalPadding)
+        .Field("HorizonalPadding", &MyScrollView::HorizonalPadding)
+        .Field("cellSize", &MyScrollView::cellSize)
+        .Field("coloumns", &MyScrollView::coloumns)
+        .Field("Content", &MyScrollView::Content);
+}
+
 void MyScrollView::Start() {
     const engine::Ref<engine::RectTransform> window = GetComponent<engine::RectTransform>();
     contentRect = Content;
@@ -82,14 +90,6 @@ void MyScrollView::OnPointerDown(const engine::PointerEventData& eventData) {
 
 void MyScrollView::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
     isPointerDown = false;
-}
-
-VEX_REGISTER(MyScrollView) {
-    type.Field("VerticalPadding", &MyScrollView::VerticalPadding)
-        .Field("HorizonalPadding", &MyScrollView::HorizonalPadding)
-        .Field("cellSize", &MyScrollView::cellSize)
-        .Field("coloumns", &MyScrollView::coloumns)
-        .Field("Content", &MyScrollView::Content);
 }
 
 }  // namespace vexmoor

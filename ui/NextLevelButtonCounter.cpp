@@ -8,6 +8,10 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(NextLevelButtonCounter) {
+    type.Field("counterText", &NextLevelButtonCounter::counterText);
+}
+
 void NextLevelButtonCounter::OnEnable() {
     counter = START_SECONDS;
     counterText->SetText("3");
@@ -18,10 +22,6 @@ void NextLevelButtonCounter::Update() {
     counter -= engine::Time::UnscaledDeltaTime();
     if (counter <= HIDE_AT) Owner().SetActive(false);
     counterText->SetText(std::to_string(static_cast<int>(std::floor(counter))));
-}
-
-VEX_REGISTER(NextLevelButtonCounter) {
-    type.Field("counterText", &NextLevelButtonCounter::counterText);
 }
 
 }  // namespace vexmoor

@@ -39,6 +39,21 @@ constexpr DifficultyLook DIFFICULTY_LOOKS[] = {
 
 }  // namespace
 
+VEX_REGISTER(NextLevelPanelScript) {
+    type.Field("_Difficulty", &NextLevelPanelScript::_Difficulty)
+        .Field("Stars", &NextLevelPanelScript::Stars)
+        .Field("_Time", &NextLevelPanelScript::_Time)
+        .Field("_SkillLevel", &NextLevelPanelScript::_SkillLevel)
+        .Field("_LevelCompleted", &NextLevelPanelScript::_LevelCompleted)
+        .Field("RunInterstitial", &NextLevelPanelScript::RunInterstitial)
+        .Field("_TotalCoins", &NextLevelPanelScript::_TotalCoins)
+        .Field("_CoinsEarnedFromLevelMode", &NextLevelPanelScript::_CoinsEarnedFromLevelMode)
+        .Field("_CoinsCollected", &NextLevelPanelScript::_CoinsCollected)
+        .Field("_NewBestTime", &NextLevelPanelScript::_NewBestTime)
+        .Field("StarsInPanel", &NextLevelPanelScript::StarsInPanel)
+        .Method("SetVariables", &NextLevelPanelScript::SetVariables);
+}
+
 std::string NextLevelPanelScript::TimeText(float levelTime, float bestTime) {
     if (bestTime == 0.0f) return Seconds(levelTime) + "s";
     if (levelTime < bestTime) return Seconds(levelTime) + "s/" + Seconds(bestTime) + "s";
@@ -90,21 +105,6 @@ void NextLevelPanelScript::Update() {
         // Real time: the finish stops the game soon after the panel is shown.
         time += engine::Time::UnscaledDeltaTime();
     }
-}
-
-VEX_REGISTER(NextLevelPanelScript) {
-    type.Field("_Difficulty", &NextLevelPanelScript::_Difficulty)
-        .Field("Stars", &NextLevelPanelScript::Stars)
-        .Field("_Time", &NextLevelPanelScript::_Time)
-        .Field("_SkillLevel", &NextLevelPanelScript::_SkillLevel)
-        .Field("_LevelCompleted", &NextLevelPanelScript::_LevelCompleted)
-        .Field("RunInterstitial", &NextLevelPanelScript::RunInterstitial)
-        .Field("_TotalCoins", &NextLevelPanelScript::_TotalCoins)
-        .Field("_CoinsEarnedFromLevelMode", &NextLevelPanelScript::_CoinsEarnedFromLevelMode)
-        .Field("_CoinsCollected", &NextLevelPanelScript::_CoinsCollected)
-        .Field("_NewBestTime", &NextLevelPanelScript::_NewBestTime)
-        .Field("StarsInPanel", &NextLevelPanelScript::StarsInPanel)
-        .Method("SetVariables", &NextLevelPanelScript::SetVariables);
 }
 
 }  // namespace vexmoor

@@ -22,6 +22,16 @@ engine::Image& CoinImage(const engine::Ref<engine::RectTransform>& coin) {
 
 }  // namespace
 
+VEX_REGISTER(ShopCoinsAnimation) {
+    type.Field("animationSpeed", &ShopCoinsAnimation::animationSpeed)
+        .Field("finalPos", &ShopCoinsAnimation::finalPos)
+        .Field("initPos", &ShopCoinsAnimation::initPos)
+        .Field("rectTransforms", &ShopCoinsAnimation::rectTransforms)
+        .Field("_CoinsText", &ShopCoinsAnimation::_CoinsText)
+        .Method("RunAnimation", &ShopCoinsAnimation::RunAnimation)
+        .Method("StartAnim", &ShopCoinsAnimation::StartAnim);
+}
+
 void ShopCoinsAnimation::RunAnimation(int coins) {
     if (Owner().ActiveSelf()) return;
     Owner().SetActive(true);
@@ -67,16 +77,6 @@ engine::Coroutine ShopCoinsAnimation::FadeTo(engine::Ref<engine::RectTransform> 
     // The last coin is the last to fade: the overlay is ready for the next reward.
     for (const engine::Ref<engine::RectTransform>& each : rectTransforms) each->Owner().SetActive(false);
     Owner().SetActive(false);
-}
-
-VEX_REGISTER(ShopCoinsAnimation) {
-    type.Field("animationSpeed", &ShopCoinsAnimation::animationSpeed)
-        .Field("finalPos", &ShopCoinsAnimation::finalPos)
-        .Field("initPos", &ShopCoinsAnimation::initPos)
-        .Field("rectTransforms", &ShopCoinsAnimation::rectTransforms)
-        .Field("_CoinsText", &ShopCoinsAnimation::_CoinsText)
-        .Method("RunAnimation", &ShopCoinsAnimation::RunAnimation)
-        .Method("StartAnim", &ShopCoinsAnimation::StartAnim);
 }
 
 }  // namespace vexmoor

@@ -4,6 +4,13 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(StartGameButton) {
+    type.Field("GameStartedEvent", &StartGameButton::GameStartedEvent)
+        .Method("StartGame", &StartGameButton::StartGame)
+        .Method("CameraAnimated", &StartGameButton::CameraAnimated)
+        .Method("StartNow", &StartGameButton::StartNow);
+}
+
 void StartGameButton::StartGame() {
     if (IsCameraAnimated) {
         StartNow();
@@ -22,13 +29,6 @@ void StartGameButton::StartNow() {
     IsButtonPressed = false;
     IsCameraAnimated = false;
     GameStartedEvent->Raise();
-}
-
-VEX_REGISTER(StartGameButton) {
-    type.Field("GameStartedEvent", &StartGameButton::GameStartedEvent)
-        .Method("StartGame", &StartGameButton::StartGame)
-        .Method("CameraAnimated", &StartGameButton::CameraAnimated)
-        .Method("StartNow", &StartGameButton::StartNow);
 }
 
 }  // namespace vexmoor

@@ -17,6 +17,8 @@ constexpr float FADE_SECONDS = 0.5f;
 
 }  // namespace
 
+VEX_REGISTER(ToastScript) {}
+
 ToastScript* ToastScript::GetInstance() {
     if (!_Instance) {
         engine::Engine* running = engine::Engine::TryCurrent();
@@ -58,7 +60,5 @@ engine::Coroutine ToastScript::fadeInAndOut(engine::Ref<engine::Text> targetText
         co_await engine::WaitForNextFrame{};
     }
 }
-
-VEX_REGISTER(ToastScript) {}
 
 }  // namespace vexmoor

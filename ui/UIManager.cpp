@@ -29,6 +29,25 @@ void LoadMainMenu() {
 
 }  // namespace
 
+VEX_REGISTER(UIManager) {
+    type.Field("gameOverUIManager", &UIManager::gameOverUIManager)
+        .Field("NextLevelUI", &UIManager::NextLevelUI)
+        .Field("LevelStarting", &UIManager::LevelStarting)
+        .Field("LevelNumberAtStart", &UIManager::LevelNumberAtStart)
+        .Field("DifficultyUI", &UIManager::DifficultyUI)
+        .Field("SkipPanel", &UIManager::SkipPanel)
+        .Method("OnGameSpawning", &UIManager::OnGameSpawning)
+        .Method("OnGameStarted", &UIManager::OnGameStarted)
+        .Method("FinishLevelNowUI", &UIManager::FinishLevelNowUI)
+        .Method("NextLevelButton", &UIManager::NextLevelButton)
+        .Method("RestartLevelButton", &UIManager::RestartLevelButton)
+        .Method("MainMenuButton", &UIManager::MainMenuButton)
+        .Method("ExitGameButton", &UIManager::ExitGameButton)
+        .Method("TakeScreenShot", &UIManager::TakeScreenShot)
+        .Method("SkipLevelInRightPanelClicked", &UIManager::SkipLevelInRightPanelClicked)
+        .Method("SkipLevelNow", &UIManager::SkipLevelNow);
+}
+
 void UIManager::Awake() {
     myGameManager = MyGameManager::GetInstance();
     timeScaleManager = engine::Engine::Current().GetWorld().FindObjectOfType<TimeScaleManager>();
@@ -120,25 +139,6 @@ ThemeProgessData& UIManager::ActiveThemeProgress() {
 
 void UIManager::HideGameOverPanel() {
     gameOverUIManager->Owner().SetActive(false);
-}
-
-VEX_REGISTER(UIManager) {
-    type.Field("gameOverUIManager", &UIManager::gameOverUIManager)
-        .Field("NextLevelUI", &UIManager::NextLevelUI)
-        .Field("LevelStarting", &UIManager::LevelStarting)
-        .Field("LevelNumberAtStart", &UIManager::LevelNumberAtStart)
-        .Field("DifficultyUI", &UIManager::DifficultyUI)
-        .Field("SkipPanel", &UIManager::SkipPanel)
-        .Method("OnGameSpawning", &UIManager::OnGameSpawning)
-        .Method("OnGameStarted", &UIManager::OnGameStarted)
-        .Method("FinishLevelNowUI", &UIManager::FinishLevelNowUI)
-        .Method("NextLevelButton", &UIManager::NextLevelButton)
-        .Method("RestartLevelButton", &UIManager::RestartLevelButton)
-        .Method("MainMenuButton", &UIManager::MainMenuButton)
-        .Method("ExitGameButton", &UIManager::ExitGameButton)
-        .Method("TakeScreenShot", &UIManager::TakeScreenShot)
-        .Method("SkipLevelInRightPanelClicked", &UIManager::SkipLevelInRightPanelClicked)
-        .Method("SkipLevelNow", &UIManager::SkipLevelNow);
 }
 
 }  // namespace vexmoor

@@ -6,20 +6,6 @@
 
 namespace engine {
 
-VEX_REGISTER(Vector3Keyframe) {
-    type.Field("time", &Vector3Keyframe::time).Field("value", &Vector3Keyframe::value);
-}
-
-VEX_REGISTER(QuaternionKeyframe) {
-    type.Field("time", &QuaternionKeyframe::time).Field("value", &QuaternionKeyframe::value);
-}
-
-VEX_REGISTER(AnimationCurve) {
-    type.Field("path", &AnimationCurve::path)
-        .Field("positionKeys", &AnimationCurve::positionKeys)
-        .Field("rotationKeys", &AnimationCurve::rotationKeys);
-}
-
 namespace {
 
 // Shared by both channels: clamp outside the keyed range, blend between the pair around `time`.
@@ -41,6 +27,20 @@ void SortByTime(std::vector<Key>& keys) {
 }
 
 }  // namespace
+
+VEX_REGISTER(Vector3Keyframe) {
+    type.Field("time", &Vector3Keyframe::time).Field("value", &Vector3Keyframe::value);
+}
+
+VEX_REGISTER(QuaternionKeyframe) {
+    type.Field("time", &QuaternionKeyframe::time).Field("value", &QuaternionKeyframe::value);
+}
+
+VEX_REGISTER(AnimationCurve) {
+    type.Field("path", &AnimationCurve::path)
+        .Field("positionKeys", &AnimationCurve::positionKeys)
+        .Field("rotationKeys", &AnimationCurve::rotationKeys);
+}
 
 Vector3 AnimationCurve::SamplePosition(float time) const {
     if (positionKeys.empty()) return Vector3::Zero();

@@ -10,14 +10,6 @@
 
 namespace engine {
 
-VEX_REGISTER(Animator) {
-    type.Field("controller", &Animator::controller)
-        .Field("overrideController", &Animator::overrideController)
-        .Field("speed", &Animator::speed)
-        .Field("applyRootMotion", &Animator::applyRootMotion)
-        .Method("Rebind", &Animator::Rebind);
-}
-
 namespace {
 
 using ParameterType = AnimatorControllerParameterType;
@@ -42,6 +34,14 @@ const AnimatorState* StateAt(const AnimatorController* controller, int index) {
 }
 
 }  // namespace
+
+VEX_REGISTER(Animator) {
+    type.Field("controller", &Animator::controller)
+        .Field("overrideController", &Animator::overrideController)
+        .Field("speed", &Animator::speed)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Method("Rebind", &Animator::Rebind);
+}
 
 Animator::Animator(const Animator& other)
     : Component(other),

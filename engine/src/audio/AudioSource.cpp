@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+// Voices of every source share one count, so serials also order voices across sources.
+std::uint64_t NextVoiceSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
 VEX_REGISTER(AudioSource) {
     type.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
@@ -19,14 +27,6 @@ VEX_REGISTER(AudioSource) {
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
-
-namespace {
-// Voices of every source share one count, so serials also order voices across sources.
-std::uint64_t NextVoiceSerial() {
-    static std::uint64_t last = 0;
-    return ++last;
-}
-}  // namespace
 
 // A copy is a new source: it starts silent whatever the original was doing.
 AudioSource::AudioSource(const AudioSource& other)

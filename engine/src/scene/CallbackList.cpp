@@ -104,6 +104,17 @@ void Call(const CallbackEntry& entry, std::size_t index) {
 
 }  // namespace
 
+VEX_REGISTER(CallbackEntry) {
+    type.Field("target", &CallbackEntry::target);
+    type.Field("object", &CallbackEntry::object);
+    type.Field("method", &CallbackEntry::method);
+    type.Field("argument", &CallbackEntry::argument);
+}
+
+VEX_REGISTER(CallbackList) {
+    type.Field("calls", &CallbackList::calls);
+}
+
 void CallbackList::Invoke() const {
     // A call may add to or clear this very list (a response rewiring itself); the copy keeps the
     // walk over the entries that were there when the invoke began.
@@ -145,17 +156,6 @@ void FieldTraits<MethodArgument>::Read(MethodArgument& out, FieldValue field, Lo
     } else {
         context.Error("expected null, a number, a string or a bool");
     }
-}
-
-VEX_REGISTER(CallbackEntry) {
-    type.Field("target", &CallbackEntry::target);
-    type.Field("object", &CallbackEntry::object);
-    type.Field("method", &CallbackEntry::method);
-    type.Field("argument", &CallbackEntry::argument);
-}
-
-VEX_REGISTER(CallbackList) {
-    type.Field("calls", &CallbackList::calls);
 }
 
 }  // namespace engine

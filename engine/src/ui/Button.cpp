@@ -4,6 +4,10 @@
 
 namespace engine {
 
+VEX_REGISTER(Button) {
+    type.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+}
+
 void Button::OnPointerClick(const PointerEventData& eventData) {
     if (eventData.button != 0) return;
     Press();
@@ -12,10 +16,6 @@ void Button::OnPointerClick(const PointerEventData& eventData) {
 void Button::Press() {
     if (!IsInteractable()) return;
     onClick.Invoke();
-}
-
-VEX_REGISTER(Button) {
-    type.Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
 }
 
 }  // namespace engine

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+VEX_REGISTER(Canvas) {
+    type.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
 float Canvas::ScaleFactor() const {
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
     // Blending the ratios in log space keeps the factor fair both ways: a screen twice as wide
@@ -49,12 +55,6 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     if (UiSystem* system = UiSystem::Current()) system->RemoveCanvas(*this);
-}
-
-VEX_REGISTER(Canvas) {
-    type.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace engine

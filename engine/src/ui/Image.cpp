@@ -9,6 +9,16 @@
 
 namespace engine {
 
+VEX_REGISTER(Image) {
+    type.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Method("SetFillAmount", &Image::SetFillAmount);
+}
+
 std::shared_ptr<const Texture> Image::SpriteTexture() const {
     if (sprite.empty()) return nullptr;
     UiSystem* system = UiSystem::Current();
@@ -59,16 +69,6 @@ void Image::Populate(UiGeometry& geometry, const ElementLayout& layout) const {
         }
     }
     geometry.AddRect(layout.toScreen, area, uv, Color32::FromColor(drawColor), texture);
-}
-
-VEX_REGISTER(Image) {
-    type.Base<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Method("SetFillAmount", &Image::SetFillAmount);
 }
 
 }  // namespace engine

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+VEX_REGISTER(RectTransform) {
+    type.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
 Rect RectTransform::GetRect() const {
     if (const std::optional<ElementLayout> layout = ComputeLayout(Owner())) return layout->rect;
     return {-sizeDelta.x * pivot.x, -sizeDelta.y * pivot.y, sizeDelta.x, sizeDelta.y};
@@ -37,14 +45,6 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
         if (const std::optional<ElementLayout> layout = ComputeLayout(parent->Owner()))
             parentSize = layout->rect.Size()[i];
     sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
-}
-
-VEX_REGISTER(RectTransform) {
-    type.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace engine

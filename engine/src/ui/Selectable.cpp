@@ -5,6 +5,15 @@
 
 namespace engine {
 
+VEX_REGISTER(Selectable) {
+    type.Field("interactable", &Selectable::interactable)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("highlightedColor", &Selectable::highlightedColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor);
+}
+
 Selectable::State Selectable::CurrentState() const {
     if (!IsInteractable()) return State::Disabled;
     // A press dragged off the control shows it unpressed until the pointer comes back.
@@ -69,15 +78,6 @@ void Selectable::OnDisable() {
 
 void Selectable::Refresh() {
     if (Graphic* graphic = TargetGraphic()) graphic->tint = StateColor();
-}
-
-VEX_REGISTER(Selectable) {
-    type.Field("interactable", &Selectable::interactable)
-        .Field("targetGraphic", &Selectable::targetGraphic)
-        .Field("normalColor", &Selectable::normalColor)
-        .Field("highlightedColor", &Selectable::highlightedColor)
-        .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
 }
 
 }  // namespace engine

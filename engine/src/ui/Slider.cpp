@@ -20,6 +20,19 @@ bool IsReversed(SliderDirection direction) {
 
 }  // namespace
 
+VEX_REGISTER(Slider) {
+    type.Base<Selectable>()
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("value", &Slider::value)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("direction", &Slider::direction)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Method("SetValue", &Slider::SetValue);
+}
+
 float Slider::Fit(float raw) const {
     const float low = Mathf::Min(minValue, maxValue);
     const float high = Mathf::Max(minValue, maxValue);
@@ -109,19 +122,6 @@ void Slider::Refresh() {
     // A value written directly (by code or in the scene) is brought into range quietly.
     value = Fit(value);
     UpdateVisuals();
-}
-
-VEX_REGISTER(Slider) {
-    type.Base<Selectable>()
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("value", &Slider::value)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("direction", &Slider::direction)
-        .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Method("SetValue", &Slider::SetValue);
 }
 
 }  // namespace engine

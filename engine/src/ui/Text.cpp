@@ -6,6 +6,19 @@
 
 namespace engine {
 
+VEX_REGISTER(Text) {
+    type.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("wrap", &Text::wrap)
+        .Field("bestFit", &Text::bestFit)
+        .Field("bestFitMinSize", &Text::bestFitMinSize)
+        .Field("bestFitMaxSize", &Text::bestFitMaxSize)
+        .Method("SetText", &Text::SetText);
+}
+
 TextSettings Text::Settings() const {
     return {.fontSize = fontSize,
             .alignment = alignment,
@@ -30,19 +43,6 @@ void Text::Populate(UiGeometry& geometry, const ElementLayout& layout) const {
     const std::shared_ptr<const Texture> atlas = font.Atlas();
     const Color32 color = Color32::FromColor(drawColor);
     for (const GlyphQuad& glyph : laidOut.glyphs) geometry.AddRect(layout.toScreen, glyph.rect, glyph.uv, color, atlas);
-}
-
-VEX_REGISTER(Text) {
-    type.Base<Graphic>()
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment)
-        .Field("lineSpacing", &Text::lineSpacing)
-        .Field("wrap", &Text::wrap)
-        .Field("bestFit", &Text::bestFit)
-        .Field("bestFitMinSize", &Text::bestFitMinSize)
-        .Field("bestFitMaxSize", &Text::bestFitMaxSize)
-        .Method("SetText", &Text::SetText);
 }
 
 }  // namespace engine
