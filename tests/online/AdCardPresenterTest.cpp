@@ -2,138 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <vector>
 
-#include "support/AdTestSupport.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/AdCardTestSupport.h"
 
 namespace vexmoor {
 namespace {
 
-using namespace std::chrono_literals;
-
-class AdCardPresenterTest : public adtest::AdTest {
-protected:
-    void SetUp() override {
-        AdTest::SetUp();
-        cards.rewardCountdown = 500ms;  // 30 frames of 1/60 s
-        service.SetPresenter(&cards);
-    }
-
-    // Loads an ad of the service and shows it; the card is up when this returns.
-    template <class Ad>
-    AdCard& Show(Ad& ad) {
-        ad.Load();
-        EXPECT_TRUE(WaitFor([&] { return ad.IsLoaded(); }));
-        ad.Show();
-        AdCard* card = cards.ShowingCard();
-        EXPECT_NE(card, nullptr);
-        return *card;
-    }
-
-    std::unique_ptr<RewardedAd> Rewarded() {
-        auto ad = service.CreateRewarded("unit");
-        ad->OnUserEarnedReward([this] { ++rewards; });
-        ad->OnAdClosed([this] { ++closes; });
-        return ad;
-    }
-
-    void Tap(engine::Vector2 at) {
-        engine::InputSystem& input = *engine::InputSystem::Current();
-        input.PushTouch(0, at, engine::TouchPhase::Began);
-        engine_->RunFrame();
-        input.PushTouch(0, at, engine::TouchPhase::Ended);
-        engine_->RunFrame();
-    }
-
-    static engine::Vector2 CentreOf(const engine::GameObject& object) {
-        const engine::Rect rect = object.GetComponent<engine::RectTransform>()->GetScreenRect();
-        return {rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
-    }
-
-    static std::string TextOf(std::string_view path) {
-        engine::GameObject* object = engine::GameObject::Find(path);
-        if (object == nullptr) return "<no " + std::string(path) + ">";
-        return object->GetComponent<engine::Text>()->text;
-    }
-
-    AdCardPresenter cards;
-    std::atomic<int> rewards{0};
-    std::atomic<int> closes{0};
-};
-
-TEST_F(AdCardPresenterTest, ARewardedCardCountsDownOnRealTimeEarnsTheRewardAndClosesOnTheButton) {
-    auto ad = Rewarded();
-    AdCard& card = Show(*ad);
-    const engine::Ref<engine::GameObject> object(&card.Owner());
-    engine::Time::SetTimeScale(0.0f);  // the game is usually paused behind the card
-
-    engine_->RunFrame();
-    EXPECT_EQ(TextOf("AdCard/Backdrop/Countdown"), "Reward in 1s");
-    engine_->RunFrames(28);
-    EXPECT_FALSE(card.RewardEarned());
-    engine_->RunFrames(2);
-    EXPECT_TRUE(card.RewardEarned());
-    EXPECT_EQ(TextOf("AdCard/Backdrop/Countdown"), "Reward earned!");
-    ASSERT_TRUE(WaitFor([&] { return rewards == 1; }));
-    EXPECT_EQ(closes, 0) << "the card stays up until the player closes it";
-
-    Tap(CentreOf(card.closeButton->Owner()));
-    ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
-    engine_->RunFrame();
-    EXPECT_FALSE(object.IsSet());
-    EXPECT_EQ(cards.ShowingCard(), nullptr);
-    EXPECT_EQ(rewards, 1);
-}
-
-TEST_F(AdCardPresenterTest, ClosingARewardedCardBeforeTheCountdownEndsEarnsNothing) {
-    auto ad = Rewarded();
-    AdCard& card = Show(*ad);
-    engine_->RunFrames(5);
-    Tap(CentreOf(card.closeButton->Owner()));
-    ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
-    engine_->RunFrames(60);
-    DrainWorker();
-    EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(cards.ShowingCard(), nullptr);
-}
-
-TEST_F(AdCardPresenterTest, AnInterstitialCardHasNoCountdownAndCoversTheGameUntilClosed) {
-    // A full-screen button of the game under the card.
-    engine::GameObject& hud = engine::GameObject::Create("Hud");
-    hud.AddComponent<engine::Canvas>();
-    engine::GameObject& play = engine::GameObject::Create("Play");
-    play.GetTransform().SetParent(&hud.GetTransform(), false);
-    auto& rect = play.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    play.AddComponent<engine::Image>();
-    play.AddComponent<engine::Button>().onClick.Add(*events, "Heard", std::string("Play"));
-
-    auto ad = service.CreateInterstitial("unit");
-    ad->OnAdClosed([this] { ++closes; });
-    AdCard& card = Show(*ad);
-    EXPECT_FALSE(card.countdownText.IsSet());
-    EXPECT_EQ(engine::GameObject::Find("AdCard/Backdrop/Countdown"), nullptr);
-    const engine::Vector2 middle{640.0f, 360.0f};
-    Tap(middle);
-    EXPECT_TRUE(events->heard.empty()) << "the card takes the press";
-
-    Tap(CentreOf(card.closeButton->Owner()));
-    ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
-    engine_->RunFrame();
-    Tap(middle);
-    EXPECT_EQ(events->heard, std::vector<std::string>{"Play"});
-}
+class AdCardPresenterTest : public adtest::AdCardTest {};
 
 TEST_F(AdCardPresenterTest, WithoutItsOwnPresenterTheServiceShowsCardsOnlyWhenTheyGoOnScreen) {
     service.SetPresenter(nullptr);

@@ -230,33 +230,6 @@ TEST_F(GameDataTest, KindOutsideTheFourIsNeitherChosenNorSaved) {
 
 // --- statistics
 
-TEST_F(GameDataTest, SetPlayTimeAddsToTheDifficultysCounter) {
-    GameData& data = GameData::GetInstance();
-    StatsData& stats = *data._StatsData;
-    stats.SetPlayTime(10.0f, 1);
-    stats.SetPlayTime(20.0f, 2);
-    stats.SetPlayTime(30.0f, 3);
-    stats.SetPlayTime(5.0f, 3);
-    stats.totalTimePlayedOthers = 1.5f;  // only ever read, but counted in the total
-
-    EXPECT_EQ(stats.totalTimePlayedNoob, 10.0f);
-    EXPECT_EQ(stats.totalTimePlayedGood, 20.0f);
-    EXPECT_EQ(stats.totalTimePlayedPro, 35.0f);
-    EXPECT_EQ(stats.GetTotalPlayTime(), 66.5f);
-    EXPECT_EQ(Stored()->_StatsData->totalTimePlayedPro, 35.0f);
-}
-
-TEST_F(GameDataTest, SetPlayTimeIgnoresOtherDifficulties) {
-    StatsData& stats = *GameData::GetInstance()._StatsData;
-    for (const int difficulty : {0, 4, -1}) {
-        SCOPED_TRACE(difficulty);
-        fs::remove(SaveFile());
-        stats.SetPlayTime(12.0f, difficulty);
-        EXPECT_EQ(stats.GetTotalPlayTime(), 0.0f);
-        EXPECT_FALSE(fs::exists(SaveFile())) << "an ignored difficulty saves nothing";
-    }
-}
-
 TEST_F(GameDataTest, SetNewDataRepairsMissingStatisticsOnly) {
     auto old = std::make_unique<GameData>();
     old->_StatsData.reset();

@@ -18,18 +18,16 @@
 #include "engine/ui/Text.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
+#include "support/Near.h"
 
 namespace vexmoor {
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+using testsupport::Within;
 
 constexpr Vector3 PICKED_SCALE{1.35f, 1.35f, 1.0f};
-
-bool Near(Vector3 a, Vector3 b) {
-    return Vector3::Distance(a, b) < 1e-4f;
-}
 
 // The barrels part of a level-complete panel: barrels, a hidden reward label behind each, the
 // total text and the hidden payout panel.
@@ -168,9 +166,9 @@ TEST_F(ChooseBarrelTest, OnlyTheFirstClickCountsAndTheTotalShowsOnlyThePickedRew
     EXPECT_EQ(chooser.TotalCoinsText->text, "52");
     EXPECT_TRUE(Shown(*chooser.BottomPanel));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shown(Holder(chooser, i))) << i;
-    EXPECT_TRUE(Near(Barrel(chooser, 1).GetTransform().LocalScale(), PICKED_SCALE));
-    EXPECT_TRUE(Near(Barrel(chooser, 0).GetTransform().LocalScale(), Vector3::One())) << "ignored click";
-    EXPECT_TRUE(Near(Barrel(chooser, 2).GetTransform().LocalScale(), Vector3::One())) << "ignored click";
+    EXPECT_TRUE(Within(Barrel(chooser, 1).GetTransform().LocalScale(), PICKED_SCALE));
+    EXPECT_TRUE(Within(Barrel(chooser, 0).GetTransform().LocalScale(), Vector3::One())) << "ignored click";
+    EXPECT_TRUE(Within(Barrel(chooser, 2).GetTransform().LocalScale(), Vector3::One())) << "ignored click";
     EXPECT_EQ(totalCoins->Value, 52);
 }
 
@@ -189,7 +187,7 @@ TEST_F(ChooseBarrelTest, ThePickedBarrelGrowsForASecondAndSpinsOneToTwoSecondsTh
         largestTurn = std::max(largestTurn, engine::Quaternion::Angle(start, barrel.GetTransform().Rotation()));
         const double passed = engine::Time::GameTimeAsDouble() - clicked;
         if (passed >= 1.02) {
-            EXPECT_TRUE(Near(barrel.GetTransform().LocalScale(), PICKED_SCALE)) << passed;
+            EXPECT_TRUE(Within(barrel.GetTransform().LocalScale(), PICKED_SCALE)) << passed;
         }
         ASSERT_LT(passed, 2.1) << "the spin lasts at most 2 s";
         EXPECT_FALSE(Shown(Holder(chooser, 0))) << passed;
@@ -234,7 +232,7 @@ TEST_P(ChooseBarrelRevealTest, RevealsThePickThenTheOthersThenTheTotalAndPayoutP
     EXPECT_FALSE(engine::Tween::IsTweening(Barrel(chooser, 1)));
 
     RunUntil(start, picked + LATE + 0.2);
-    EXPECT_TRUE(Near(Holder(chooser, 1).GetTransform().LocalScale(), PICKED_SCALE));
+    EXPECT_TRUE(Within(Holder(chooser, 1).GetTransform().LocalScale(), PICKED_SCALE));
 
     RunUntil(start, others - EARLY);
     EXPECT_FALSE(Shown(Holder(chooser, 0)));
@@ -243,7 +241,7 @@ TEST_P(ChooseBarrelRevealTest, RevealsThePickThenTheOthersThenTheTotalAndPayoutP
     EXPECT_TRUE(Shown(Holder(chooser, 0)));
     EXPECT_TRUE(Shown(Holder(chooser, 2)));
     EXPECT_FALSE(engine::Tween::IsTweening(Barrel(chooser, 0))) << "one turn takes a second";
-    EXPECT_TRUE(Near(Holder(chooser, 0).GetTransform().LocalScale(), Vector3::One())) << "only the pick grows";
+    EXPECT_TRUE(Within(Holder(chooser, 0).GetTransform().LocalScale(), Vector3::One())) << "only the pick grows";
 
     RunUntil(start, total - EARLY);
     EXPECT_FALSE(Shown(*chooser.BottomPanel));
@@ -268,7 +266,7 @@ TEST_F(ChooseBarrelTest, TheRevealRunsWhileTheGameIsStopped) {
     engine_->RunFrames(5 * 60);
     EXPECT_TRUE(Shown(Holder(chooser, 2)));
     EXPECT_TRUE(Shown(*chooser.BottomPanel));
-    EXPECT_TRUE(Near(picked.GetTransform().LocalScale(), PICKED_SCALE));
+    EXPECT_TRUE(Within(picked.GetTransform().LocalScale(), PICKED_SCALE));
 }
 
 }  // namespace

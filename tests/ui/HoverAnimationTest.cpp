@@ -7,7 +7,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Vector2.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace vexmoor {
 namespace {

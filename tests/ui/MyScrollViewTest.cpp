@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace vexmoor {
 namespace {

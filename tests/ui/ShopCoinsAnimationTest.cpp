@@ -8,7 +8,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/Helpers.h"
 #include "engine/scene/NullReferenceError.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiTestSupport.h"
 #include "src/schedule/Scheduler.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace vexmoor {
 namespace {
