@@ -25,6 +25,7 @@ inline constexpr double FRAME = 0.016667;  // the headless frame: 1/60 s on the 
 inline constexpr double FINE_FRAME = 0.0005;
 inline constexpr double TICK = 2e-5;  // room for the scheduler's microsecond grid over a few dozen periods
 
+// Counts the physics steps of the world it lives in.
 class TimeControlStepCounter : public engine::Component {
 public:
     void FixedUpdate() override { ++steps; }
