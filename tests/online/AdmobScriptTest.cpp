@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/AdTestSupport.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +14,7 @@
 #include "online/AdSettings.h"
 #include "progress/GameData.h"
 #include "src/debug/LogCapture.h"
+#include "support/AdTestSupport.h"
 
 namespace vexmoor {
 namespace {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/ProgressTestSupport.h"
 #include "src/debug/LogCapture.h"
+#include "support/ProgressTestSupport.h"
 
 namespace vexmoor {
 namespace {

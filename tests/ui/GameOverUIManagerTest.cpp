@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/platform/Network.h"
-#include "support/AdTestSupport.h"
 #include "progress/GameData.h"
+#include "support/AdTestSupport.h"
 #include "support/HudTestSupport.h"
 
 namespace vexmoor {

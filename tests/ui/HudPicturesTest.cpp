@@ -20,8 +20,8 @@
 #include "online/AdCardPresenter.h"
 #include "progress/GameData.h"
 #include "src/render/TextureCache.h"
-#include "support/XvfbDisplay.h"
 #include "support/LevelPlaySupport.h"
+#include "support/XvfbDisplay.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {
