@@ -49,7 +49,12 @@ void AnimatorController::OnLoaded() {
     if (problems.empty()) return;
     Engine* engine = Engine::TryCurrent();
     const std::string file = engine != nullptr ? engine->Assets().FileOf(ResourcePath()).string() : ResourcePath();
-    for (const std::string& problem : problems) Log::Error("ASSETS", file + ": " + problem);
+    for (const std::string& problem : problems) {
+        std::string line = file;
+        line += ": ";
+        line += problem;
+        Log::Error("ASSETS", line);
+    }
 }
 
 int AnimatorController::FindState(std::string_view name) const {

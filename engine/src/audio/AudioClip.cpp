@@ -24,7 +24,7 @@ void ReportUnreadable(const AudioClip& clip, const std::string& error) {
 
 std::filesystem::path AudioClip::FilePath() const {
     if (file.empty()) return {};
-    const std::filesystem::path path(file);
+    std::filesystem::path path(file);
     if (path.is_absolute()) return path;
     if (Engine* engine = Engine::TryCurrent()) return engine->Assets().Root() / path;
     return path;

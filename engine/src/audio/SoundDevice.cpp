@@ -182,12 +182,10 @@ struct SoundDevice::Backend {
             const double seconds = mainBuffer->samples->Seconds();
             double offset = source.PlaybackTime();
             if (source.loop) offset = std::fmod(offset, seconds);
-            if (!restart) {
-                Apply(voice, gain, source.pitch, source.loop, held);
-            } else if (offset >= seconds) {
+            if (restart && offset >= seconds) {
                 Release(voice);  // the file is shorter than the clip says: nothing left to hear
-            } else if (Start(voice, *mainBuffer, true, source.MainVoiceSerial(), offset)) {
-                Apply(voice, gain, source.pitch, source.loop, held);
+            } else if (!restart || Start(voice, *mainBuffer, true, source.MainVoiceSerial(), offset)) {
+                Apply(voice, gain, source.pitch, source.loop, held);  // a voice playing on, or just started
             }
         }
 

@@ -113,6 +113,7 @@ void Engine::RunFrames(int count) {
 // list without invalidating the walk.
 template <class F>
 void Engine::ForEachSubsystem(F&& call) {
+    // NOLINTNEXTLINE(modernize-loop-convert): the list may grow during the walk (see above)
     for (std::size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
 }
 

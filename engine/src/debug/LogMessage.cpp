@@ -20,7 +20,7 @@ void LogMessage::Write() {
     Log::Info("DEBUG", message);
 }
 
-void LogMessage::WriteText(std::string text) {
+void LogMessage::WriteText(const std::string& text) {
     Log::Info("DEBUG", text);
 }
 

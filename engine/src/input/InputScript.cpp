@@ -55,8 +55,12 @@ std::optional<float> Coordinate(const Json& value) {
 std::optional<Fault> UnknownMember(const Json& object, const std::string& pointer,
                                    std::initializer_list<std::string_view> allowed) {
     for (const auto& [name, value] : object.items())
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
-            return Fault{pointer + "/" + name, "unknown member " + Quoted(name)};
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            std::string where = pointer;
+            where += '/';
+            where += name;
+            return Fault{std::move(where), "unknown member " + Quoted(name)};
+        }
     return std::nullopt;
 }
 
@@ -276,7 +280,7 @@ void InputScript::Add(int frame, InputEvent event) {
     frame = std::max(0, frame);
     const auto after = std::upper_bound(entries_.begin(), entries_.end(), frame,
                                         [](int value, const Entry& entry) { return value < entry.frame; });
-    entries_.insert(after, Entry{.frame = frame, .event = std::move(event)});
+    entries_.insert(after, Entry{.frame = frame, .event = event});
 }
 
 int InputScript::Length() const {

@@ -157,13 +157,13 @@ std::vector<InputEvent> InputSystem::TakeIncoming() {
 // Lets go of everything held, as a player lifting every finger and key would.
 void InputSystem::AppendReleases(std::vector<InputEvent>& events) const {
     for (std::size_t i = 0; i < keyHeld_.size(); ++i)
-        if (keyHeld_[i]) events.push_back(KeyEvent{.key = static_cast<KeyCode>(i), .down = false});
+        if (keyHeld_[i]) events.emplace_back(KeyEvent{.key = static_cast<KeyCode>(i), .down = false});
     for (int button = 0; button < MOUSE_BUTTON_COUNT; ++button)
         if (buttonHeld_[static_cast<std::size_t>(button)])
-            events.push_back(MouseButtonEvent{.button = button, .down = false});
+            events.emplace_back(MouseButtonEvent{.button = button, .down = false});
     for (const Finger& finger : fingers_)
         if (!finger.lifted)
-            events.push_back(
+            events.emplace_back(
                 TouchEvent{.fingerId = finger.id, .position = finger.position, .phase = TouchPhase::Ended});
 }
 
@@ -203,12 +203,12 @@ bool InputSystem::FingerBlocked(int id) const {
 
 void InputSystem::ApplyTouch(const TouchEvent& event) {
     if (FingerBlocked(event.fingerId)) {
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     auto holdBack = [&] {
         blockedFingers_.push_back(event.fingerId);
-        carried_.push_back(event);
+        carried_.emplace_back(event);
     };
     Finger* finger = FindFinger(event.fingerId);
     switch (event.phase) {
@@ -244,13 +244,13 @@ void InputSystem::ApplyKey(const KeyEvent& event) {
     const auto key = static_cast<std::size_t>(event.key);
     if (event.key == KeyCode::None || key >= KEY_CODE_COUNT) return;
     if (keyBlocked_[key]) {
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     if (keyHeld_[key] == event.down) return;
     if (keyDown_[key] || keyUp_[key]) {
         keyBlocked_[key] = true;
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     keyHeld_[key] = event.down;
@@ -262,13 +262,13 @@ void InputSystem::ApplyMouseButton(const MouseButtonEvent& event) {
     if (event.button < 0 || event.button >= MOUSE_BUTTON_COUNT) return;
     const auto button = static_cast<std::size_t>(event.button);
     if (mouseBlocked_) {
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     if (buttonHeld_[button] == event.down) return;
     if (buttonDown_[button] || buttonUp_[button]) {
         mouseBlocked_ = true;
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     buttonHeld_[button] = event.down;
@@ -277,7 +277,7 @@ void InputSystem::ApplyMouseButton(const MouseButtonEvent& event) {
 
 void InputSystem::ApplyMousePosition(const MousePositionEvent& event) {
     if (mouseBlocked_) {
-        carried_.push_back(event);
+        carried_.emplace_back(event);
         return;
     }
     mousePosition_ = event.position;
@@ -323,15 +323,15 @@ void InputSystem::BuildTouches() {
 
 std::vector<InputEvent> InputSystem::HeldState() const {
     std::vector<InputEvent> events;
-    if (mousePosition_ != Vector2::Zero()) events.push_back(MousePositionEvent{.position = mousePosition_});
+    if (mousePosition_ != Vector2::Zero()) events.emplace_back(MousePositionEvent{.position = mousePosition_});
     for (int button = 0; button < MOUSE_BUTTON_COUNT; ++button)
         if (buttonHeld_[static_cast<std::size_t>(button)])
-            events.push_back(MouseButtonEvent{.button = button, .down = true});
+            events.emplace_back(MouseButtonEvent{.button = button, .down = true});
     for (std::size_t i = 0; i < keyHeld_.size(); ++i)
-        if (keyHeld_[i]) events.push_back(KeyEvent{.key = static_cast<KeyCode>(i), .down = true});
+        if (keyHeld_[i]) events.emplace_back(KeyEvent{.key = static_cast<KeyCode>(i), .down = true});
     for (const Finger& finger : fingers_)
         if (!finger.lifted)
-            events.push_back(
+            events.emplace_back(
                 TouchEvent{.fingerId = finger.id, .position = finger.position, .phase = TouchPhase::Began});
     // Changes held back from the frame before arrive in the recording's first frame (those pushed
     // since are recorded with it anyway).

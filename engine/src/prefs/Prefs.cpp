@@ -295,7 +295,8 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 
 std::string Prefs::GetString(std::string_view key, std::string defaultValue) {
     const std::string* value = Find<std::string>(key);
-    return value ? *value : std::move(defaultValue);
+    if (value != nullptr) return *value;
+    return defaultValue;
 }
 
 bool Prefs::HasKey(std::string_view key) {

@@ -123,7 +123,7 @@ void World::ComponentBecameActive(Component& component) {
         Call(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_ && !component.startQueued_ && component.enabledInHierarchy_) {
             component.startQueued_ = true;
-            pendingStarts_.push_back(&component);
+            pendingStarts_.emplace_back(&component);
         }
     }
 }
@@ -237,8 +237,10 @@ void World::Compact() {
 
 void World::RunList(std::vector<ListEntry>& list, const char* callback, void (Component::*method)()) {
     ++runningLists_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Component* component = list[i].component;
+    // The list keeps its size while any list runs: additions wait in pendingListAdds_, removals only
+    // clear the entry, and Compact waits for the last list to finish.
+    for (const ListEntry& entry : list) {
+        Component* component = entry.component;
         if (component == nullptr || !component->started_ || !component->enabledInHierarchy_) continue;
         try {
             (component->*method)();
@@ -345,14 +347,14 @@ void World::RequestDestroy(GameObject& object) {
         member->destroyRequested_ = true;
         for (const auto& component : member->components_) RequestDestroy(*component);
     }
-    destroyObjects_.push_back(&object);
+    destroyObjects_.emplace_back(&object);
 }
 
 void World::RequestDestroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
     if (component.awoken_) Call(component, "OnDestroyRequested", [&] { component.OnDestroyRequested(); });
-    if (!component.owner_->destroyRequested_) destroyComponents_.push_back(&component);
+    if (!component.owner_->destroyRequested_) destroyComponents_.emplace_back(&component);
 }
 
 void World::FlushDestroyed() {
@@ -390,11 +392,14 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* member : subtree) {
         member->destroyRequested_ = true;
         member->activeInHierarchy_ = false;
+        // By index, here and below: the callbacks may attach components to the member being walked.
+        // NOLINTNEXTLINE(modernize-loop-convert): components_ may grow during the walk
         for (std::size_t i = 0; i < member->components_.size(); ++i) ComponentBecameInactive(*member->components_[i]);
     }
     for (const Ref<GameObject>& ref : alive) {
         GameObject* member = ref.Get();
         if (member == nullptr) continue;
+        // NOLINTNEXTLINE(modernize-loop-convert): components_ may grow during the walk
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
             Component& component = *member->components_[i];
             component.destroyRequested_ = true;  // marks it as done for the cleanup below
@@ -432,8 +437,8 @@ void World::DestroyNow(GameObject& object) {
         }
     }
     // Free children before parents; entries are found by creation sequence.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        GameObject* member = *it;
+    for (std::size_t i = doomed.size(); i-- > 0;) {
+        GameObject* member = doomed[i];
         // Every component leaves the lists and the scheduler before it is freed, including those
         // attached by the callbacks above after their object's turn (forgetting twice is harmless).
         for (const auto& component : member->components_) ForgetComponent(*component);

@@ -60,7 +60,7 @@ public:
     void RunEndOfFrame();    // after rendering
 
     // Called by the wait objects.
-    void Suspend(std::uint64_t task, std::coroutine_handle<> frame, WaitKind kind, double seconds,
+    void Suspend(std::uint64_t id, std::coroutine_handle<> frame, WaitKind kind, double seconds,
                  std::function<bool()> condition);
 
     // The scheduler of the running engine (nullptr when none).

@@ -104,8 +104,9 @@ int TweenManager::Cancel(const GameObject& object, bool callComplete) {
 }
 
 bool TweenManager::Cancel(std::uint64_t id, bool callComplete) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        TweenDescription& tween = *tweens_[i];
+    // A completion callback may start tweens, but the walk ends with the one it completes.
+    for (const auto& entry : tweens_) {
+        TweenDescription& tween = *entry;
         if (tween.id_ != id) continue;
         if (!tween.HasWorkLeft()) return false;
         End(tween, callComplete);

@@ -56,12 +56,12 @@ std::string InputField::Accept(std::string_view current, std::string_view typed)
     return accepted;
 }
 
-void InputField::SetTextWithoutNotify(std::string value) {
+void InputField::SetTextWithoutNotify(const std::string& value) {
     text = Accept({}, value);
     Refresh();
 }
 
-void InputField::SetText(std::string value) {
+void InputField::SetText(const std::string& value) {
     const std::string before = text;
     text = Accept({}, value);
     Changed(before);

@@ -189,16 +189,16 @@ std::vector<GameObject*> UiSystem::HitCandidates(Vector2 screenPoint) {
 std::vector<GameObject*> UiSystem::RaycastAll(Vector2 screenPoint) {
     const std::vector<GameObject*> candidates = HitCandidates(screenPoint);
     std::vector<GameObject*> hits;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
-        if (PassesFilters(**it, screenPoint)) hits.push_back(*it);
+    for (std::size_t i = candidates.size(); i-- > 0;)
+        if (PassesFilters(*candidates[i], screenPoint)) hits.push_back(candidates[i]);
     return hits;
 }
 
 GameObject* UiSystem::Raycast(Vector2 screenPoint) {
     // Top-most first; the filters below the first taker are not asked.
     const std::vector<GameObject*> candidates = HitCandidates(screenPoint);
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
-        if (PassesFilters(**it, screenPoint)) return *it;
+    for (std::size_t i = candidates.size(); i-- > 0;)
+        if (PassesFilters(*candidates[i], screenPoint)) return candidates[i];
     return nullptr;
 }
 

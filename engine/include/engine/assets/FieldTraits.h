@@ -36,9 +36,9 @@ struct FieldTraits;
 namespace detail {
 // Reads a number into `out`; a value that is not a number, not whole where `integral`, or outside
 // [lowest, highest] is an Error and leaves `out` unchanged (so the cast that follows is defined).
-void ReadNumber(FieldValue value, LoadContext& context, double& out, bool integral, double lowest, double highest);
-void ReadFloats(FieldValue value, LoadContext& context, float* out, int count, bool allowShorter);
-void ReadRecord(const TypeInfo* info, void* object, FieldValue value, LoadContext& context, const char* typeName);
+void ReadNumber(FieldValue field, LoadContext& context, double& out, bool integral, double lowest, double highest);
+void ReadFloats(FieldValue field, LoadContext& context, float* out, int count, bool allowShorter);
+void ReadRecord(const TypeInfo* info, void* object, FieldValue field, LoadContext& context, const char* typeName);
 void RemapRecord(const TypeInfo* info, void* object, const RefRemap& remap);
 bool IsAssetType(const std::type_info& type, Object* probe);
 }  // namespace detail
@@ -105,15 +105,15 @@ struct FieldTraits<Vector4> {
 };
 template <>
 struct FieldTraits<Quaternion> {
-    static void Read(Quaternion& out, FieldValue value, LoadContext& context);
+    static void Read(Quaternion& out, FieldValue field, LoadContext& context);
 };
 template <>
 struct FieldTraits<Color> {
-    static void Read(Color& out, FieldValue value, LoadContext& context);
+    static void Read(Color& out, FieldValue field, LoadContext& context);
 };
 template <>
 struct FieldTraits<Color32> {
-    static void Read(Color32& out, FieldValue value, LoadContext& context);
+    static void Read(Color32& out, FieldValue field, LoadContext& context);
 };
 
 template <class T>
@@ -163,7 +163,7 @@ struct FieldTraits<std::map<std::string, T, std::less<>>> {
 };
 
 // References to scene objects, components, data assets and templates.
-void ReadReference(FieldValue value, LoadContext& context, const std::type_info& expected, bool isAsset,
+void ReadReference(FieldValue field, LoadContext& context, const std::type_info& expected, bool isAsset,
                    std::function<void(Object*)> assign);
 
 template <class T>

@@ -10,12 +10,12 @@ namespace engine {
 // or a scheduled call can log what happened without any game code.
 class LogMessage : public Component {
 public:
-    std::string message;        // written by Write() and, when writeOnStart, on the first frame
+    std::string message;  // written by Write() and, when writeOnStart, on the first frame
     bool writeOnStart = false;
 
     void Start() override;
-    void Write();                  // logs `message` as an Info line
-    void WriteText(std::string text);  // logs `text` as an Info line
+    void Write();                             // logs `message` as an Info line
+    void WriteText(const std::string& text);  // logs `text` as an Info line
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ struct Color32 {
         if (channel >= 1.0f) {
             return 255;
         }
+        // Not std::lround: it is not constexpr, and for the one float in (0, 1) whose product is just
+        // under one half it gives 0 where this float sum gives 1. Stored texture and vertex colours,
+        // and so the rendered pictures, follow this exact rounding.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): deliberate, as said above
         return static_cast<std::uint8_t>(channel * 255.0f + 0.5f);
     }
 
@@ -38,6 +42,7 @@ struct Color32 {
     [[nodiscard]] static constexpr Color32 Lerp(Color32 from, Color32 to, float t) {
         const float c = Mathf::Clamp01(t);
         const auto channel = [c](std::uint8_t x, std::uint8_t y) {
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): as in ToByte, constexpr and the same float rounding
             return static_cast<std::uint8_t>(x + (y - x) * c + 0.5f);
         };
         return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};

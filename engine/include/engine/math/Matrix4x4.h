@@ -29,11 +29,11 @@ struct Matrix4x4 {
     // Element at row, col, each in [0, 3].
     [[nodiscard]] constexpr float operator()(int row, int col) const {
         assert(row >= 0 && row < 4 && col >= 0 && col < 4);
-        return elements[static_cast<std::size_t>(col * 4 + row)];
+        return elements[static_cast<std::size_t>(col) * 4 + static_cast<std::size_t>(row)];
     }
     [[nodiscard]] constexpr float& operator()(int row, int col) {
         assert(row >= 0 && row < 4 && col >= 0 && col < 4);
-        return elements[static_cast<std::size_t>(col * 4 + row)];
+        return elements[static_cast<std::size_t>(col) * 4 + static_cast<std::size_t>(row)];
     }
     // The 16 elements column-major; valid while this matrix lives.
     [[nodiscard]] const float* Data() const { return elements.data(); }

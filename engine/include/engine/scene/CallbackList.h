@@ -59,7 +59,7 @@ public:
 // or a bool. An array or an object is reported and leaves the argument unchanged.
 template <>
 struct FieldTraits<MethodArgument> {
-    static void Read(MethodArgument& out, FieldValue value, LoadContext& context);
+    static void Read(MethodArgument& out, FieldValue field, LoadContext& context);
 };
 
 }  // namespace engine

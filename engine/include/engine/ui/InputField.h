@@ -44,8 +44,8 @@ public:
 
     // Replaces the text (content rules and the limit applied); onValueChanged if it changed.
     // Callable by name ("SetText").
-    void SetText(std::string value);
-    void SetTextWithoutNotify(std::string value);
+    void SetText(const std::string& value);
+    void SetTextWithoutNotify(const std::string& value);
     // Typing: appends what the content type accepts, up to the limit.
     void AppendText(std::string_view utf8Text);
     // Removes the last code point.
