@@ -29,7 +29,7 @@ void LevelNumberStartUI::OnEnable() {
         banner.SetActive(false);
         return;
     }
-    engine::Tween::Scale(banner, engine::Vector3(SHOWN_SCALE, SHOWN_SCALE, SHOWN_SCALE), TimeOfAnimation)
+    engine::Tween::Scale(banner, engine::Vector3{SHOWN_SCALE, SHOWN_SCALE, SHOWN_SCALE}, TimeOfAnimation)
         .SetEase(engine::Ease::Linear);
 }
 
