@@ -5,17 +5,17 @@
 
 namespace vexmoor {
 
+VEX_REGISTER(BoolReference) {
+    type.Field("UseConstant", &BoolReference::UseConstant);
+    type.Field("ConstantValue", &BoolReference::ConstantValue);
+    type.Field("Variable", &BoolReference::Variable);
+}
+
 bool BoolReference::Value() const {
     if (UseConstant) return ConstantValue;
     const BoolVariable* variable = Variable.Get();
     if (variable == nullptr) engine::ThrowNullReference("BoolReference.Variable");
     return variable->Value;
-}
-
-VEX_REGISTER(BoolReference) {
-    type.Field("UseConstant", &BoolReference::UseConstant);
-    type.Field("ConstantValue", &BoolReference::ConstantValue);
-    type.Field("Variable", &BoolReference::Variable);
 }
 
 }  // namespace vexmoor

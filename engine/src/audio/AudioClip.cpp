@@ -10,10 +10,6 @@
 
 namespace engine {
 
-VEX_REGISTER(AudioClip) {
-    type.Field("file", &AudioClip::file).Field("length", &AudioClip::length);
-}
-
 namespace {
 void ReportUnreadable(const AudioClip& clip, const std::string& error) {
     const std::string who = clip.ResourcePath().empty() ? std::string("clip") : clip.ResourcePath();
@@ -21,6 +17,10 @@ void ReportUnreadable(const AudioClip& clip, const std::string& error) {
                      who + ": cannot read sound file '" + clip.file + "' (" + error + ")");
 }
 }  // namespace
+
+VEX_REGISTER(AudioClip) {
+    type.Field("file", &AudioClip::file).Field("length", &AudioClip::length);
+}
 
 std::filesystem::path AudioClip::FilePath() const {
     if (file.empty()) return {};

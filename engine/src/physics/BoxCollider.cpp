@@ -2,13 +2,13 @@
 
 namespace engine {
 
+VEX_REGISTER(BoxCollider) {
+    type.Base<Collider>().Field("size", &BoxCollider::size_);
+}
+
 void BoxCollider::SetSize(Vector3 size) {
     size_ = size;
     ShapeChanged();
-}
-
-VEX_REGISTER(BoxCollider) {
-    type.Base<Collider>().Field("size", &BoxCollider::size_);
 }
 
 }  // namespace engine

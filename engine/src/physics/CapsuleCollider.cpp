@@ -4,6 +4,13 @@
 
 namespace engine {
 
+VEX_REGISTER(CapsuleCollider) {
+    type.Base<Collider>()
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
+}
+
 void CapsuleCollider::SetRadius(float radius) {
     radius_ = radius;
     ShapeChanged();
@@ -17,13 +24,6 @@ void CapsuleCollider::SetHeight(float height) {
 void CapsuleCollider::SetDirection(int axis) {
     direction_ = std::clamp(axis, 0, 2);
     ShapeChanged();
-}
-
-VEX_REGISTER(CapsuleCollider) {
-    type.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius_)
-        .Field("height", &CapsuleCollider::height_)
-        .Field("direction", &CapsuleCollider::direction_);
 }
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+VEX_REGISTER(Collider) {
+    type.Field("isTrigger", &Collider::isTrigger_)
+        .Field("center", &Collider::center_)
+        .Field("material", &Collider::material_);
+}
+
 template class detail::EngineState<detail::ColliderRuntime>;
 
 Collider::Collider(const Collider& other) = default;
@@ -55,12 +61,6 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 void Collider::ShapeChanged() {
     if (runtime_->world != nullptr) runtime_->world->ColliderChanged(*runtime_->record);
-}
-
-VEX_REGISTER(Collider) {
-    type.Field("isTrigger", &Collider::isTrigger_)
-        .Field("center", &Collider::center_)
-        .Field("material", &Collider::material_);
 }
 
 }  // namespace engine

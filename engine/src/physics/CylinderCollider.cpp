@@ -4,6 +4,13 @@
 
 namespace engine {
 
+VEX_REGISTER(CylinderCollider) {
+    type.Base<Collider>()
+        .Field("radius", &CylinderCollider::radius_)
+        .Field("height", &CylinderCollider::height_)
+        .Field("direction", &CylinderCollider::direction_);
+}
+
 void CylinderCollider::SetRadius(float radius) {
     radius_ = radius;
     ShapeChanged();
@@ -17,13 +24,6 @@ void CylinderCollider::SetHeight(float height) {
 void CylinderCollider::SetDirection(int axis) {
     direction_ = std::clamp(axis, 0, 2);
     ShapeChanged();
-}
-
-VEX_REGISTER(CylinderCollider) {
-    type.Base<Collider>()
-        .Field("radius", &CylinderCollider::radius_)
-        .Field("height", &CylinderCollider::height_)
-        .Field("direction", &CylinderCollider::direction_);
 }
 
 }  // namespace engine

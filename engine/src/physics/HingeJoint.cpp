@@ -7,6 +7,19 @@
 
 namespace engine {
 
+VEX_REGISTER(HingeJoint) {
+    type.Field("connectedBody", &HingeJoint::connectedBody_)
+        .Field("anchor", &HingeJoint::anchor_)
+        .Field("axis", &HingeJoint::axis_)
+        .Field("enableCollision", &HingeJoint::enableCollision_)
+        .Field("useLimits", &HingeJoint::useLimits_)
+        .Field("limits", &HingeJoint::limits_)
+        .Field("useMotor", &HingeJoint::useMotor_)
+        .Field("motor", &HingeJoint::motor_)
+        .Field("breakForce", &HingeJoint::breakForce_)
+        .Field("breakTorque", &HingeJoint::breakTorque_);
+}
+
 template class detail::EngineState<detail::JointRuntime>;
 
 HingeJoint::HingeJoint(const HingeJoint& other) = default;
@@ -69,19 +82,6 @@ Vector3 HingeJoint::CurrentTorque() const {
 
 bool HingeJoint::IsActive() const {
     return runtime_->record != nullptr && runtime_->record->hinge != nullptr;
-}
-
-VEX_REGISTER(HingeJoint) {
-    type.Field("connectedBody", &HingeJoint::connectedBody_)
-        .Field("anchor", &HingeJoint::anchor_)
-        .Field("axis", &HingeJoint::axis_)
-        .Field("enableCollision", &HingeJoint::enableCollision_)
-        .Field("useLimits", &HingeJoint::useLimits_)
-        .Field("limits", &HingeJoint::limits_)
-        .Field("useMotor", &HingeJoint::useMotor_)
-        .Field("motor", &HingeJoint::motor_)
-        .Field("breakForce", &HingeJoint::breakForce_)
-        .Field("breakTorque", &HingeJoint::breakTorque_);
 }
 
 }  // namespace engine

@@ -6,20 +6,6 @@
 
 namespace engine {
 
-float PhysicsSettings::Combine(PhysicsCombine mode, float a, float b) {
-    switch (mode) {
-        case PhysicsCombine::Minimum:
-            return std::min(a, b);
-        case PhysicsCombine::Multiply:
-            return a * b;
-        case PhysicsCombine::Maximum:
-            return std::max(a, b);
-        case PhysicsCombine::Average:
-            break;
-    }
-    return 0.5f * (a + b);
-}
-
 VEX_REGISTER(PhysicsSettings) {
     type.Field("gravity", &PhysicsSettings::gravity)
         .Field("solverIterations", &PhysicsSettings::solverIterations)
@@ -32,6 +18,20 @@ VEX_REGISTER(PhysicsSettings) {
         .Field("bounceThreshold", &PhysicsSettings::bounceThreshold)
         .Field("sleepThreshold", &PhysicsSettings::sleepThreshold)
         .Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
+}
+
+float PhysicsSettings::Combine(PhysicsCombine mode, float a, float b) {
+    switch (mode) {
+        case PhysicsCombine::Minimum:
+            return std::min(a, b);
+        case PhysicsCombine::Multiply:
+            return a * b;
+        case PhysicsCombine::Maximum:
+            return std::max(a, b);
+        case PhysicsCombine::Average:
+            break;
+    }
+    return 0.5f * (a + b);
 }
 
 }  // namespace engine

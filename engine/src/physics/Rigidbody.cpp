@@ -36,6 +36,23 @@ void Accumulate(Vector3 value, ForceMode mode, Vector3& force, Vector3& accelera
 }
 }  // namespace
 
+VEX_REGISTER(Rigidbody) {
+    type.Field("mass", &Rigidbody::mass_)
+        .Field("drag", &Rigidbody::drag_)
+        .Field("angularDrag", &Rigidbody::angularDrag_)
+        .Field("useGravity", &Rigidbody::useGravity_)
+        .Field("isKinematic", &Rigidbody::isKinematic_)
+        .Field("constraints", &Rigidbody::constraints_)
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity_)
+        .Field("sleepThreshold", &Rigidbody::sleepThreshold_)
+        .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass_)
+        .Field("centerOfMass", &Rigidbody::centerOfMass_)
+        .Field("automaticInertiaTensor", &Rigidbody::automaticInertiaTensor_)
+        .Field("inertiaTensor", &Rigidbody::inertiaTensor_)
+        .Method("WakeUp", &Rigidbody::WakeUp)
+        .Method("Sleep", &Rigidbody::Sleep);
+}
+
 Rigidbody::Rigidbody(const Rigidbody& other) = default;
 
 Rigidbody::~Rigidbody() {
@@ -264,23 +281,6 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     Wake();
-}
-
-VEX_REGISTER(Rigidbody) {
-    type.Field("mass", &Rigidbody::mass_)
-        .Field("drag", &Rigidbody::drag_)
-        .Field("angularDrag", &Rigidbody::angularDrag_)
-        .Field("useGravity", &Rigidbody::useGravity_)
-        .Field("isKinematic", &Rigidbody::isKinematic_)
-        .Field("constraints", &Rigidbody::constraints_)
-        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity_)
-        .Field("sleepThreshold", &Rigidbody::sleepThreshold_)
-        .Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass_)
-        .Field("centerOfMass", &Rigidbody::centerOfMass_)
-        .Field("automaticInertiaTensor", &Rigidbody::automaticInertiaTensor_)
-        .Field("inertiaTensor", &Rigidbody::inertiaTensor_)
-        .Method("WakeUp", &Rigidbody::WakeUp)
-        .Method("Sleep", &Rigidbody::Sleep);
 }
 
 }  // namespace engine

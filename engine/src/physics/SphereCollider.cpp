@@ -2,13 +2,13 @@
 
 namespace engine {
 
+VEX_REGISTER(SphereCollider) {
+    type.Base<Collider>().Field("radius", &SphereCollider::radius_);
+}
+
 void SphereCollider::SetRadius(float radius) {
     radius_ = radius;
     ShapeChanged();
-}
-
-VEX_REGISTER(SphereCollider) {
-    type.Base<Collider>().Field("radius", &SphereCollider::radius_);
 }
 
 }  // namespace engine

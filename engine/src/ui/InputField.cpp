@@ -20,6 +20,20 @@ bool IsEmailCharacter(char32_t c) {
 
 }  // namespace
 
+VEX_REGISTER(InputField) {
+    type.Base<Selectable>()
+        .Field("text", &InputField::text)
+        .Field("contentType", &InputField::contentType)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Method("SetText", &InputField::SetText)
+        .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField);
+}
+
 bool InputField::IsFocused() const {
     const UiSystem* system = UiSystem::Current();
     return system != nullptr && system->FocusedInputField() == this;
@@ -107,20 +121,6 @@ void InputField::Refresh() {
     Selectable::Refresh();
     if (Text* shown = textComponent.Get()) shown->text = DisplayText();
     if (Text* hint = placeholder.Get()) hint->SetEnabled(text.empty());
-}
-
-VEX_REGISTER(InputField) {
-    type.Base<Selectable>()
-        .Field("text", &InputField::text)
-        .Field("contentType", &InputField::contentType)
-        .Field("characterLimit", &InputField::characterLimit)
-        .Field("textComponent", &InputField::textComponent)
-        .Field("placeholder", &InputField::placeholder)
-        .Field("onValueChanged", &InputField::onValueChanged)
-        .Field("onEndEdit", &InputField::onEndEdit)
-        .Method("SetText", &InputField::SetText)
-        .Method("ActivateInputField", &InputField::ActivateInputField)
-        .Method("DeactivateInputField", &InputField::DeactivateInputField);
 }
 
 }  // namespace engine
