@@ -12,22 +12,6 @@
 
 namespace engine {
 
-// Everything the log owns, behind one lock. Held while printing too, so that
-// lines from different threads never interleave on stderr.
-struct Log::State {
-    std::mutex mutex;
-    LogLevel minimumLevel = LogLevel::Info;
-    bool echo = true;
-    std::vector<LogCapture*> captures;  // registration order
-    std::set<std::string, std::less<>> onceKeys;
-};
-
-Log::State& Log::TheState() {
-    // Function-local so that static initialisers of other files may log.
-    static State state;
-    return state;
-}
-
 namespace {
 
 bool Passes(LogLevel level, LogLevel minimum) {
@@ -44,8 +28,23 @@ std::string Compose(std::string_view subsystem, std::string_view message) {
     text.append(message);
     return text;
 }
-
 }  // namespace
+
+// Everything the log owns, behind one lock. Held while printing too, so that
+// lines from different threads never interleave on stderr.
+struct Log::State {
+    std::mutex mutex;
+    LogLevel minimumLevel = LogLevel::Info;
+    bool echo = true;
+    std::vector<LogCapture*> captures;  // registration order
+    std::set<std::string, std::less<>> onceKeys;
+};
+
+Log::State& Log::TheState() {
+    // Function-local so that static initialisers of other files may log.
+    static State state;
+    return state;
+}
 
 void Log::Emit(State& state, LogLevel level, std::string_view text) {
     if (state.echo) {

@@ -11,6 +11,12 @@
 
 namespace engine {
 
+namespace {
+float ScreenAspect() {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
+}  // namespace
+
 VEX_REGISTER(Camera) {
     type.Field("fieldOfView", &Camera::fieldOfView)
         .Field("orthographic", &Camera::orthographic)
@@ -43,12 +49,6 @@ Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
     if (orthographic) return Matrix4x4::OrthoLH(orthographicSize, aspect, nearClipPlane, farClipPlane);
     return Matrix4x4::PerspectiveLH(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
-
-namespace {
-float ScreenAspect() {
-    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
-}
-}  // namespace
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
     const Vector4 view = ViewMatrix() * Vector4::Point(worldPoint);

@@ -10,6 +10,13 @@
 
 namespace engine {
 
+namespace {
+Scheduler* SchedulerFor(const Component& component) {
+    if (!component.Owner().GetWorld().IsLive()) return nullptr;
+    return Scheduler::Current();
+}
+}  // namespace
+
 Component::Component(const Component& other)
     : Object(other),
       enabled_(other.enabled_),
@@ -43,13 +50,6 @@ std::string Component::TypeName() const {
     if (const TypeInfo* info = TypeRegistry::Instance().FindFor(*this)) return info->name;
     return TypeNameOf(typeid(*this));
 }
-
-namespace {
-Scheduler* SchedulerFor(const Component& component) {
-    if (!component.Owner().GetWorld().IsLive()) return nullptr;
-    return Scheduler::Current();
-}
-}  // namespace
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
     if (Scheduler* scheduler = SchedulerFor(*this)) scheduler->Invoke(*this, method, delaySeconds, 0, false);

@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
+    return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
+}
+}  // namespace
+
 void Transform::MarkMoved() {
     ++version_;
 }
@@ -94,12 +100,6 @@ Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
         point = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, point);
     return point;
 }
-
-namespace {
-Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
-    return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
-}
-}  // namespace
 
 Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     Vector3 point = parent_ == nullptr ? worldPoint : parent_->InverseTransformPoint(worldPoint);

@@ -13,6 +13,17 @@
 
 namespace engine {
 
+namespace {
+bool ListOrder(const auto& a, const auto& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+}
+
+// Game-clock ticks at which a delay that starts now runs out (whole ticks, so no rounding drift).
+std::int64_t DueTicks(float delaySeconds) {
+    return std::llround(Time::GameTimeAsDouble() * FrameTimer::NANOS_PER_SECOND) + FrameTimer::Ticks(delaySeconds);
+}
+}  // namespace
+
 World::World(bool live) : live_(live) {}
 
 World::~World() {
@@ -180,12 +191,6 @@ void World::OnComponentAttached(Component& component) {
 
 // --- per-frame lists ------------------------------------------------------------------------
 
-namespace {
-bool ListOrder(const auto& a, const auto& b) {
-    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-}
-}  // namespace
-
 void World::AddToLists(Component& component) {
     const std::uint32_t mask = component.callbackMask_;
     if (mask == 0) return;
@@ -290,13 +295,6 @@ void World::ReportNullReference(const Component& component, const char* callback
 }
 
 // --- destruction ----------------------------------------------------------------------------
-
-namespace {
-// Game-clock ticks at which a delay that starts now runs out (whole ticks, so no rounding drift).
-std::int64_t DueTicks(float delaySeconds) {
-    return std::llround(Time::GameTimeAsDouble() * FrameTimer::NANOS_PER_SECOND) + FrameTimer::Ticks(delaySeconds);
-}
-}  // namespace
 
 void World::Destroy(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0 && live_) {
