@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 #include <cstdio>
 

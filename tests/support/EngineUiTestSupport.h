@@ -159,4 +159,34 @@ private:
     }
 };
 
+// Every edge of `actual` within `tolerance` of `expected`.
+inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected, float tolerance = 0.01f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+// A canvas laid out for the game's reference resolution (2960 x 1440, width and height matched
+// half and half), on a screen the test may resize: it is set back to the default afterwards.
+class ScaledCanvasTest : public UiTest {
+protected:
+    ScaledCanvasTest() {
+        canvas.referenceResolution = {2960.0f, 1440.0f};
+        canvas.matchWidthOrHeight = 0.5f;
+    }
+    void TearDown() override {
+        engine::Screen::ResetToDefault();
+        UiTest::TearDown();
+    }
+
+    engine::RectTransform& AddElement(const std::string& name, engine::GameObject& parent) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetParent(&parent.GetTransform(), false);
+        return object.AddComponent<engine::RectTransform>();
+    }
+
+    engine::Canvas& canvas = MakeCanvas();
+};
+
 }  // namespace ui_test

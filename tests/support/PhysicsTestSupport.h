@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "support/EngineFrames.h"
 
 namespace physics_test {
 
@@ -95,9 +96,7 @@ inline engine::Rigidbody& DynamicBox(const std::string& name, Vector3 position, 
 // A fresh headless engine per test.
 class PhysicsTest : public ::testing::Test {
 protected:
-    void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) engine.RunFrameWithDelta(STEP_SECONDS);
-    }
+    void Step(int steps = 1) { vexmoor::testsupport::RunFrames(engine, steps, STEP_SECONDS); }
 
     engine::Engine engine{{.headless = true}};
 };

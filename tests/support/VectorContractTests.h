@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MathTestSupport.h"
+#include "support/MathTestSupport.h"
 
 namespace engine::test {
 

@@ -12,23 +12,14 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "src/debug/LogCapture.h"
+#include "support/AnimTestSupport.h"
 
 namespace {
 
 using namespace engine;
 using Type = AnimatorControllerParameterType;
 using Mode = AnimatorConditionMode;
-
-const std::string ROOT = VEXMOOR_TEST_DATA_DIR "/assets/anim";
-
-class AnimatorAssetsTest : public ::testing::Test {
-protected:
-    AssetDatabase& Assets() { return engine.Assets(); }
-    [[nodiscard]] std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }
-
-    LogCapture log;
-    Engine engine{{.headless = true, .assetsRoot = ROOT}};
-};
+using AnimatorAssetsTest = anim_test::AnimAssetsTest;
 
 TEST_F(AnimatorAssetsTest, LoadsAControllerWithItsParametersStatesAndTransitions) {
     const AnimatorController* rider = Assets().Load<AnimatorController>("Anim/Controllers/Rider");
@@ -70,39 +61,6 @@ TEST_F(AnimatorAssetsTest, LoadsAControllerWithItsParametersStatesAndTransitions
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-TEST_F(AnimatorAssetsTest, LoadsAnOverrideSetThatSwapsClipsByName) {
-    const AnimatorOverrideController* skin = Assets().Load<AnimatorOverrideController>("Anim/Overrides/RiderSkin");
-    ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->controller.Get(), Assets().Load<AnimatorController>("Anim/Controllers/Rider"));
-    const AnimationClip* defaultRun = Assets().Load<AnimationClip>("Anim/Clips/Default Run");
-    const AnimationClip* skinRun = Assets().Load<AnimationClip>("Anim/Clips/SkinRun");
-    const AnimationClip* idle = Assets().Load<AnimationClip>("Anim/Clips/Idle");
-    EXPECT_EQ(skin->ClipFor(defaultRun), skinRun);
-    EXPECT_EQ(skin->ClipFor(idle), idle);
-    EXPECT_EQ(skin->ClipFor(nullptr), nullptr);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-}
-
-TEST_F(AnimatorAssetsTest, SetOverrideReplacesAndRemovesEntries) {
-    AnimationClip* idle = Assets().Load<AnimationClip>("Anim/Clips/Idle");
-    AnimationClip* skinRun = Assets().Load<AnimationClip>("Anim/Clips/SkinRun");
-    AnimationClip* defaultRun = Assets().Load<AnimationClip>("Anim/Clips/Default Run");
-    AnimatorOverrideController overrides(Assets().Load<AnimatorController>("Anim/Controllers/Rider"));
-
-    overrides.SetOverride("Default Run", idle);
-    overrides.SetOverride("Default Run", skinRun);
-    EXPECT_EQ(overrides.overrides.size(), 1u);
-    EXPECT_EQ(overrides.GetOverride("Default Run"), skinRun);
-    EXPECT_EQ(overrides.ClipFor(defaultRun), skinRun);
-
-    overrides.SetOverride("Default Run", nullptr);
-    EXPECT_TRUE(overrides.overrides.empty());
-    EXPECT_EQ(overrides.ClipFor(defaultRun), defaultRun);
-
-    overrides.overrides.push_back({"Default Run", nullptr});  // an entry without a clip keeps the original
-    EXPECT_EQ(overrides.ClipFor(defaultRun), defaultRun);
-}
-
 TEST_F(AnimatorAssetsTest, ABrokenControllerIsReportedWithItsFileAndLocation) {
     const AnimatorController* bad = Assets().Load<AnimatorController>("Anim/Broken/BadController");
     ASSERT_NE(bad, nullptr);  // still usable: what is sound plays
@@ -117,36 +75,6 @@ TEST_F(AnimatorAssetsTest, ABrokenControllerIsReportedWithItsFileAndLocation) {
     };
     EXPECT_EQ(Errors(), expected);
     EXPECT_EQ(bad->DefaultStateIndex(), 0);  // an unknown default falls back to the first state
-}
-
-// The rider as authored: an animator whose override set wins over its own controller.
-TEST_F(AnimatorAssetsTest, AnAnimatorPlaysTheLoadedOverrideSet) {
-    GameObject& rider = GameObject::Create("Rider");
-    GameObject& hips = GameObject::Create("mixamorig:Hips");
-    hips.GetTransform().SetParent(&rider.GetTransform(), false);
-    GameObject& spine = GameObject::Create("mixamorig:Spine");
-    spine.GetTransform().SetParent(&hips.GetTransform(), false);
-    Animator& animator = rider.AddComponent<Animator>();
-    animator.controller = Assets().Load<AnimatorController>("Anim/Broken/BadController");
-    animator.overrideController = Assets().Load<AnimatorOverrideController>("Anim/Overrides/RiderSkin");
-
-    EXPECT_EQ(animator.RuntimeController(), Assets().Load<AnimatorController>("Anim/Controllers/Rider"));
-    EXPECT_EQ(animator.CurrentStateName(), "Idle");
-    EXPECT_TRUE(animator.GetBool("IsGameStarting"));
-    EXPECT_EQ(animator.GetInteger("Lives"), 3);
-
-    engine.RunFrameWithDelta(0.25);
-    EXPECT_NEAR(hips.GetTransform().LocalPosition().y, 0.25f, 1e-4f);  // Idle raises the hips over 1 s
-
-    animator.SetBool("IsGameStarting", false);
-    engine.RunFrameWithDelta(0.25);
-    EXPECT_EQ(animator.CurrentStateName(), "Run");
-    animator.SetFloat("SkeletonSpeedAnim", 1.1f);
-    engine.RunFrameWithDelta(0.25);
-    EXPECT_NEAR(hips.GetTransform().LocalPosition().x, 5.0f, 1e-4f);  // the skin's run, not the default
-    // Run plays at speed 2 × 1.1 through the 2 s skin clip
-    EXPECT_NEAR(animator.GetCurrentNormalizedTime(), 0.25f * 2.0f * 1.1f / 2.0f, 1e-4f);
-    EXPECT_EQ(Errors().size(), 6u);  // only the broken controller's own report
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineFrames.h"
+#include "support/Near.h"
 
 namespace {
 
+using vexmoor::testsupport::Near;
 using namespace engine;
 using Type = AnimatorControllerParameterType;
 using Mode = AnimatorConditionMode;
@@ -24,11 +27,6 @@ using Mode = AnimatorConditionMode;
 constexpr float TOLERANCE = 1e-4f;
 const Quaternion QUARTER_TURN = Quaternion::Euler(0, 90, 0);
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, TOLERANCE);
-    EXPECT_NEAR(actual.y, expected.y, TOLERANCE);
-    EXPECT_NEAR(actual.z, expected.z, TOLERANCE);
-}
 void ExpectNear(Quaternion actual, Quaternion expected) {
     EXPECT_NEAR(Quaternion::Angle(actual, expected), 0.0f, 0.01f);
 }
@@ -84,9 +82,7 @@ protected:
         return transition;
     }
     // Frames of exactly `seconds` each, so played times come out exact.
-    void Run(int frames, double seconds = 0.25) {
-        for (int i = 0; i < frames; ++i) engine.RunFrameWithDelta(seconds);
-    }
+    void Run(int frames, double seconds = 0.25) { vexmoor::testsupport::RunFrames(engine, frames, seconds); }
 
     LogCapture log;
     Engine engine{{.headless = true}};
@@ -345,7 +341,7 @@ TEST_F(AnimatorTest, NothingAdvancesWhileTimeStands) {
     animator.controller = &Controller({{"Go", Type::Trigger}}, {State("Walk", &walk), State("Stop")},
                                       {Transition("Walk", "Stop", {{"Go", Mode::If}})});
     Run(1);
-    ExpectNear(hips.GetTransform().LocalPosition(), {0.25f, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {0.25f, 0, 0}, TOLERANCE));
 
     Time::SetTimeScale(0.0f);
     animator.SetTrigger("Go");
@@ -354,7 +350,7 @@ TEST_F(AnimatorTest, NothingAdvancesWhileTimeStands) {
     EXPECT_EQ(animator.CurrentStateName(), "Walk");
     EXPECT_TRUE(animator.GetBool("Go"));
     EXPECT_NEAR(animator.GetCurrentNormalizedTime(), 0.25f, TOLERANCE);
-    ExpectNear(hips.GetTransform().LocalPosition(), {7, 7, 7});  // not even re-posed
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {7, 7, 7}, TOLERANCE));  // not even re-posed
 
     Time::SetTimeScale(1.0f);
     Run(1);
@@ -376,13 +372,13 @@ TEST_F(AnimatorTest, BonesGetOnlyTheChannelsTheirCurvesKey) {
     hips.GetTransform().SetLocalRotation(tilt);
 
     Run(2);  // half a second
-    ExpectNear(hips.GetTransform().LocalPosition(), {0, 1.5f, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {0, 1.5f, 0}, TOLERANCE));
     ExpectNear(hips.GetTransform().LocalRotation(), tilt);
     ExpectNear(spine.GetTransform().LocalRotation(), Quaternion::Euler(0, 45, 0));
-    ExpectNear(spine.GetTransform().LocalPosition(), {0, 0.5f, 0});
+    EXPECT_TRUE(Near(spine.GetTransform().LocalPosition(), {0, 0.5f, 0}, TOLERANCE));
 
     Run(4);  // past the end of a clip that does not loop: it holds its last pose
-    ExpectNear(hips.GetTransform().LocalPosition(), {0, 2, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {0, 2, 0}, TOLERANCE));
     ExpectNear(spine.GetTransform().LocalRotation(), QUARTER_TURN);
 }
 
@@ -392,7 +388,7 @@ TEST_F(AnimatorTest, ALoopingClipWrapsAround) {
     curve.positionKeys = {{0.0f, {0, 0, 0}}, {1.0f, {4, 0, 0}}};
     animator.controller = &Controller({}, {State("Run", &Clip("Run", 1.0f, true, {curve}))});
     Run(5);  // 1.25 s: a quarter into the second loop
-    ExpectNear(hips.GetTransform().LocalPosition(), {1, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {1, 0, 0}, TOLERANCE));
     EXPECT_NEAR(animator.GetCurrentNormalizedTime(), 1.25f, TOLERANCE);
 }
 
@@ -406,17 +402,17 @@ TEST_F(AnimatorTest, MissingBonesAreSkippedAndReportedOnce) {
     animator.controller = &Controller({}, {State("Wag", &Clip("Wag", 1.0f, true, {lost, found}))});
 
     Run(4);
-    ExpectNear(hips.GetTransform().LocalPosition(), {3, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {3, 0, 0}, TOLERANCE));
     EXPECT_EQ(log.Count(LogLevel::Warning, "No bone 'mixamorig:Hips/mixamorig:Tail' below 'Rider'"), 1u);
 
     // A bone added later is found once the animator rebinds.
     GameObject& tail = GameObject::Create("mixamorig:Tail");
     tail.GetTransform().SetParent(&hips.GetTransform(), false);
     Run(1);
-    ExpectNear(tail.GetTransform().LocalPosition(), {0, 0, 0});
+    EXPECT_TRUE(Near(tail.GetTransform().LocalPosition(), {0, 0, 0}, TOLERANCE));
     animator.Rebind();
     Run(1);
-    ExpectNear(tail.GetTransform().LocalPosition(), {9, 9, 9});
+    EXPECT_TRUE(Near(tail.GetTransform().LocalPosition(), {9, 9, 9}, TOLERANCE));
     EXPECT_EQ(log.Count(LogLevel::Warning, "No bone"), 1u);
 }
 
@@ -437,11 +433,11 @@ TEST_F(AnimatorTest, ACrossFadeBlendsBothPosesLinearly) {
     EXPECT_TRUE(animator.IsInTransition());
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
     EXPECT_EQ(animator.NextStateName(), "Run");
-    ExpectNear(hips.GetTransform().LocalPosition(), {0, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {0, 0, 0}, TOLERANCE));
 
     Run(1);  // halfway through the fade
     EXPECT_TRUE(animator.IsInTransition());
-    ExpectNear(hips.GetTransform().LocalPosition(), {1, 0, 2});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {1, 0, 2}, TOLERANCE));
     ExpectNear(hips.GetTransform().LocalRotation(), Quaternion::Euler(0, 45, 0));
     // the spine, keyed by Idle only, is halfway back to where it was when first posed
     ExpectNear(spine.GetTransform().LocalRotation(), Quaternion::Euler(0, 45, 0));
@@ -450,7 +446,7 @@ TEST_F(AnimatorTest, ACrossFadeBlendsBothPosesLinearly) {
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_EQ(animator.CurrentStateName(), "Run");
     EXPECT_EQ(animator.NextStateName(), "");
-    ExpectNear(hips.GetTransform().LocalPosition(), {2, 0, 4});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {2, 0, 4}, TOLERANCE));
     ExpectNear(hips.GetTransform().LocalRotation(), QUARTER_TURN);
 }
 
@@ -481,7 +477,7 @@ TEST_F(AnimatorTest, AnOverrideSetSwapsAClipByNameAndKeepsStateAndParameters) {
     animator.SetFloat("SkeletonSpeedAnim", 1.1f);
     animator.SetTrigger("Jump");
     Run(1);
-    ExpectNear(hips.GetTransform().LocalPosition(), {1, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {1, 0, 0}, TOLERANCE));
 
     AnimatorOverrideController skin(&base);
     skin.SetOverride("Default Run", &skinRun);
@@ -491,15 +487,15 @@ TEST_F(AnimatorTest, AnOverrideSetSwapsAClipByNameAndKeepsStateAndParameters) {
     EXPECT_FLOAT_EQ(animator.GetFloat("SkeletonSpeedAnim"), 1.1f);
     EXPECT_TRUE(animator.GetBool("Jump"));
     Run(1);
-    ExpectNear(hips.GetTransform().LocalPosition(), {5, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {5, 0, 0}, TOLERANCE));
     animator.Play("Idle");  // clips that are not overridden play as authored
     Run(1);
-    ExpectNear(hips.GetTransform().LocalPosition(), {0, 3, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {0, 3, 0}, TOLERANCE));
 
     animator.Play("Run");
     animator.SetOverrideController(nullptr);
     Run(1);
-    ExpectNear(hips.GetTransform().LocalPosition(), {1, 0, 0});
+    EXPECT_TRUE(Near(hips.GetTransform().LocalPosition(), {1, 0, 0}, TOLERANCE));
     EXPECT_FLOAT_EQ(animator.GetFloat("SkeletonSpeedAnim"), 1.1f);
 }
 

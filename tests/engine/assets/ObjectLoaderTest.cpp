@@ -15,9 +15,11 @@
 #include "engine/scene/World.h"
 #include "src/assets/FileLoadContext.h"
 #include "src/debug/LogCapture.h"
+#include "support/Near.h"
 
 namespace {
 
+using vexmoor::testsupport::Within;
 using namespace engine;
 
 class LoaderEvent : public DataAsset {
@@ -87,10 +89,6 @@ LoaderMarker* Marker(GameObject* object, int index = 0) {
     return index < static_cast<int>(markers.size()) ? markers[static_cast<std::size_t>(index)] : nullptr;
 }
 
-bool Near(const Vector3& a, const Vector3& b) {
-    return Vector3::Distance(a, b) < 1e-4f;
-}
-
 // A headless engine over the test assets; Build parses a scene text and builds it into the live
 // world as one batch, the way scene loading does.
 class ObjectLoaderTest : public ::testing::Test {
@@ -125,9 +123,9 @@ TEST_F(ObjectLoaderTest, BuildsNamesTagsActivityPlacementComponentsAndChildren) 
     GameObject& barrel = *roots[0];
     EXPECT_EQ(barrel.Name(), "Barrel");
     EXPECT_EQ(barrel.Tag(), "barrel");
-    EXPECT_TRUE(Near(barrel.GetTransform().LocalPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Within(barrel.GetTransform().LocalPosition(), {1, 2, 3}, 1e-4f));
     EXPECT_LT(Quaternion::Angle(barrel.GetTransform().LocalRotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
-    EXPECT_TRUE(Near(barrel.GetTransform().LocalScale(), {2, 2, 2}));
+    EXPECT_TRUE(Within(barrel.GetTransform().LocalScale(), {2, 2, 2}, 1e-4f));
     ASSERT_EQ(barrel.Components().size(), 2u);
     EXPECT_EQ(Marker(&barrel)->id, 1);
     ASSERT_NE(barrel.GetComponent<LoaderOther>(), nullptr);
@@ -148,9 +146,9 @@ TEST_F(ObjectLoaderTest, BuildsNamesTagsActivityPlacementComponentsAndChildren) 
     const GameObject& plain = *roots[1];
     EXPECT_EQ(plain.Tag(), "Untagged");
     EXPECT_TRUE(plain.ActiveSelf());
-    EXPECT_TRUE(Near(plain.GetTransform().LocalPosition(), Vector3::Zero()));
+    EXPECT_TRUE(Within(plain.GetTransform().LocalPosition(), Vector3::Zero(), 1e-4f));
     EXPECT_EQ(plain.GetTransform().LocalRotation(), Quaternion::Identity());
-    EXPECT_TRUE(Near(plain.GetTransform().LocalScale(), Vector3::One()));
+    EXPECT_TRUE(Within(plain.GetTransform().LocalScale(), Vector3::One(), 1e-4f));
     EXPECT_TRUE(plain.Components().empty());
     EXPECT_EQ(plain.GetTransform().ChildCount(), 0);
 }
@@ -207,7 +205,7 @@ TEST_F(ObjectLoaderTest, NestedTemplateInstancesAreCopiesWithTheirOwnReferences)
     GameObject* cp2 = At(course, "CP2");
     ASSERT_NE(cp1, nullptr);
     ASSERT_NE(cp2, nullptr);
-    EXPECT_TRUE(Near(cp1->GetTransform().LocalPosition(), {10, 0, 0}));
+    EXPECT_TRUE(Within(cp1->GetTransform().LocalPosition(), {10, 0, 0}, 1e-4f));
     EXPECT_FALSE(cp2->ActiveSelf());
     EXPECT_TRUE(cp1->ActiveInHierarchy());
 
@@ -215,7 +213,7 @@ TEST_F(ObjectLoaderTest, NestedTemplateInstancesAreCopiesWithTheirOwnReferences)
     GameObject* banner = At(cp1, "Banner");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->Tag(), "flag");
-    EXPECT_TRUE(Near(banner->GetTransform().LocalPosition(), {0, 2, 0}));
+    EXPECT_TRUE(Within(banner->GetTransform().LocalPosition(), {0, 2, 0}, 1e-4f));
     ASSERT_NE(Marker(At(cp1, "Banner/Pole")), nullptr);
     EXPECT_EQ(Marker(At(cp1, "Banner/Pole"))->id, 20);
     EXPECT_FALSE(At(cp1, "Banner/Cloth")->ActiveSelf());
@@ -269,8 +267,8 @@ TEST_F(ObjectLoaderTest, OverridesChangeTheInstanceAndNotTheTemplate) {
     EXPECT_EQ(start->Tag(), "start");
     EXPECT_EQ(Marker(start)->id, 100);
     EXPECT_LT(Quaternion::Angle(start->GetTransform().LocalRotation(), Quaternion::Euler(0, 0, 90)), 0.01f);
-    EXPECT_TRUE(Near(start->GetTransform().LocalScale(), {1, 3, 1}));
-    EXPECT_TRUE(Near(start->GetTransform().LocalPosition(), Vector3::Zero()));
+    EXPECT_TRUE(Within(start->GetTransform().LocalScale(), {1, 3, 1}, 1e-4f));
+    EXPECT_TRUE(Within(start->GetTransform().LocalPosition(), Vector3::Zero(), 1e-4f));
 
     GameObject* sail = At(start, "Sail");
     ASSERT_NE(sail, nullptr);

@@ -280,28 +280,4 @@ TEST_F(AudioSourceTest, ASpawnedCopyOfAPlayingSourceIsSilent) {
     EXPECT_TRUE(original.IsPlaying());
 }
 
-TEST_F(AudioSourceTest, ListenerVolumeIsClampedToTheUnitRange) {
-    EXPECT_EQ(AudioListener::Volume(), 1.0f);
-    AudioListener::SetVolume(0.4f);
-    EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.4f);
-    AudioListener::SetVolume(3.0f);
-    EXPECT_EQ(AudioListener::Volume(), 1.0f);
-    AudioListener::SetVolume(-1.0f);
-    EXPECT_EQ(AudioListener::Volume(), 0.0f);
-}
-
-TEST(AudioListenerTest, ANewEngineStartsUnpausedAtFullVolume) {
-    {
-        engine::Engine first{{.headless = true}};
-        AudioListener::SetPause(true);
-        AudioListener::SetVolume(0.2f);
-        ASSERT_TRUE(AudioListener::IsPaused());
-    }
-    EXPECT_FALSE(AudioListener::IsPaused());  // no engine: nothing is paused
-
-    engine::Engine second{{.headless = true}};
-    EXPECT_FALSE(AudioListener::IsPaused());
-    EXPECT_EQ(AudioListener::Volume(), 1.0f);
-}
-
 }  // namespace

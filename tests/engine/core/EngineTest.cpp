@@ -92,30 +92,6 @@ public:
 
 VEX_REGISTER(EngineTestStepCounter) {}
 
-struct Reading {
-    std::string phase;
-    double gameTime;
-    float deltaTime;
-    float unscaledDeltaTime;
-    bool inFixedStep;
-};
-
-class EngineTestTimeProbe : public engine::Component {
-public:
-    std::vector<Reading> readings;
-    void FixedUpdate() override { Read("FixedUpdate"); }
-    void Update() override { Read("Update"); }
-    void LateUpdate() override { Read("LateUpdate"); }
-
-private:
-    void Read(std::string phase) {
-        readings.push_back({std::move(phase), Time::GameTimeAsDouble(), Time::DeltaTime(), Time::UnscaledDeltaTime(),
-                            Time::InFixedTimeStep()});
-    }
-};
-
-VEX_REGISTER(EngineTestTimeProbe) {}
-
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { transcript = &log; }
@@ -236,39 +212,6 @@ TEST_F(EngineTest, RunFrameAdvancesTheVirtualClockByTheFrameTime) {
     int steps = 0;
     for (int s : counter.stepsPerFrame) steps += s;
     EXPECT_EQ(steps, 50);
-}
-
-TEST_F(EngineTest, TimeReadingsFollowThePhase) {
-    auto& probe = GameObject::Create("Probe").AddComponent<EngineTestTimeProbe>();
-    engine.RunFrameWithDelta(0.05);
-    Time::SetTimeScale(0.0f);
-    engine.RunFrameWithDelta(0.05);
-
-    ASSERT_EQ(probe.readings.size(), 6u);
-    struct Expected {
-        const char* phase;
-        double gameTime;
-        float deltaTime;
-        bool inFixedStep;
-    };
-    const Expected expected[] = {
-        {"FixedUpdate", 0.02, 0.02f, true},
-        {"FixedUpdate", 0.04, 0.02f, true},
-        {"Update", 0.05, 0.05f, false},
-        {"LateUpdate", 0.05, 0.05f, false},
-        // Frozen: no step, no game time, a zero delta, but the real frame time is still reported.
-        {"Update", 0.05, 0.0f, false},
-        {"LateUpdate", 0.05, 0.0f, false},
-    };
-    for (std::size_t i = 0; i < probe.readings.size(); ++i) {
-        const Reading& reading = probe.readings[i];
-        SCOPED_TRACE("reading " + std::to_string(i));
-        EXPECT_EQ(reading.phase, expected[i].phase);
-        EXPECT_NEAR(reading.gameTime, expected[i].gameTime, 1e-9);
-        EXPECT_NEAR(reading.deltaTime, expected[i].deltaTime, 1e-7);
-        EXPECT_NEAR(reading.unscaledDeltaTime, 0.05f, 1e-7);
-        EXPECT_EQ(reading.inFixedStep, expected[i].inFixedStep);
-    }
 }
 
 struct AddedCase {

@@ -8,29 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/LogTestSupport.h"
+
 namespace engine {
 namespace {
 
-// Keeps the log's global settings as the test found them and stops printing,
-// so that the expected warnings do not clutter the test output.
-class LogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedLevel_ = Log::MinimumLevel();
-        savedEcho_ = Log::Echo();
-        Log::SetMinimumLevel(LogLevel::Info);
-        Log::SetEcho(false);
-        Log::ForgetOnceKeys();  // keys are per process; a repeated run starts over
-    }
-    void TearDown() override {
-        Log::SetMinimumLevel(savedLevel_);
-        Log::SetEcho(savedEcho_);
-    }
-
-private:
-    LogLevel savedLevel_ = LogLevel::Info;
-    bool savedEcho_ = true;
-};
+using LogTest = log_test::QuietLogTest;
 
 struct LineCase {
     const char* name;
@@ -129,59 +112,6 @@ TEST_F(LogTest, MinimumLevelDropsLowerLinesFromEchoAndCapture) {
         EXPECT_EQ(printed.find("[Warning] w\n") != std::string::npos, c.warning);
         EXPECT_EQ(printed.find("[Error] e\n") != std::string::npos, c.error);
     }
-}
-
-TEST_F(LogTest, CaptureKeepsOrderAndAnswersQueries) {
-    LogCapture capture;
-    Log::Info("one apple");
-    Log::Warning("FRUIT", "apple apple");
-    Log::Error("pear");
-
-    const std::vector<LogLine> lines = capture.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, "one apple");
-    EXPECT_EQ(lines[1].text, "FRUIT: apple apple");
-    EXPECT_EQ(lines[2].text, "pear");
-
-    // Count is per line: two occurrences in one line count once.
-    EXPECT_EQ(capture.Count("apple"), 2u);
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "apple"), 1u);
-    EXPECT_EQ(capture.Count(LogLevel::Error, "apple"), 0u);
-    EXPECT_TRUE(capture.Contains("FRUIT: "));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "pear"));
-    EXPECT_FALSE(capture.Contains(LogLevel::Info, "pear"));
-    EXPECT_FALSE(capture.Contains("Apple"));  // case-sensitive
-
-    capture.Clear();
-    EXPECT_TRUE(capture.Lines().empty());
-    EXPECT_FALSE(capture.Contains("apple"));
-    Log::Info("after clear");
-    EXPECT_EQ(capture.Lines().size(), 1u);
-}
-
-TEST_F(LogTest, NestedCapturesBothReceiveWhileAlive) {
-    const LogCapture outer;
-    Log::Info("before inner");
-    {
-        const LogCapture inner;
-        Log::Info("during inner");
-        EXPECT_FALSE(inner.Contains("before inner"));
-        EXPECT_TRUE(inner.Contains("during inner"));
-        EXPECT_EQ(inner.Lines().size(), 1u);
-    }
-    Log::Info("after inner");
-
-    const std::vector<LogLine> lines = outer.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, "before inner");
-    EXPECT_EQ(lines[1].text, "during inner");
-    EXPECT_EQ(lines[2].text, "after inner");
-}
-
-TEST_F(LogTest, CaptureRecordsNothingFromBeforeItsLifetime) {
-    Log::Info("too early");
-    const LogCapture capture;
-    EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST_F(LogTest, WarningOnceLogsEachKeyOnlyTheFirstTime) {

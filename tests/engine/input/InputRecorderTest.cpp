@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "support/InputTestSupport.h"
 #include "support/ScratchFolder.h"
 
 namespace {

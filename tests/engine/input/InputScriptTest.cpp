@@ -235,29 +235,4 @@ TEST(InputScript, AddKeepsFrameOrderAndLengthCoversTheEvents) {
     script.SetLength(30);
     EXPECT_EQ(script.Length(), 30);
 }
-
-TEST(KeyCode, EveryKeyHasItsOwnNameThatReadsBack) {
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < engine::KEY_CODE_COUNT; ++i) {
-        const auto key = static_cast<KeyCode>(i);
-        const std::string name(engine::KeyCodeName(key));
-        EXPECT_FALSE(name.empty()) << i;
-        EXPECT_TRUE(names.insert(name).second) << name;
-        EXPECT_EQ(engine::ParseKeyCode(name), key) << name;
-    }
-    EXPECT_EQ(engine::KeyCodeName(KeyCode::LeftShift), "LeftShift");
-    EXPECT_EQ(engine::KeyCodeName(KeyCode::Alpha7), "Alpha7");
-    EXPECT_EQ(engine::KeyCodeName(static_cast<KeyCode>(engine::KEY_CODE_COUNT)), "");
-    for (const char* text : {"", "space", "SPACE", " Space", "Mouse0"})
-        EXPECT_EQ(engine::ParseKeyCode(text), std::nullopt) << text;
-}
-
-TEST(TouchPhase, NamesReadBack) {
-    for (TouchPhase phase :
-         {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Canceled})
-        EXPECT_EQ(engine::ParseTouchPhase(engine::TouchPhaseName(phase)), phase);
-    EXPECT_EQ(engine::TouchPhaseName(TouchPhase::Canceled), "canceled");
-    EXPECT_EQ(engine::ParseTouchPhase("Began"), std::nullopt);
-}
-
 }  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "support/InputTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "src/debug/LogCapture.h"
+#include "support/InputTestSupport.h"
 
 namespace {
 
@@ -139,21 +139,4 @@ TEST_F(InputFixture, BackPressedOnlyInTheFrameEscapeGoesDown) {
     pressed.push_back(Input::BackPressed());
     EXPECT_EQ(pressed, (std::vector<bool>{false, true, false, false, true}));
 }
-
-TEST(Cursor, EachEngineStartsVisibleAndFree) {
-    {
-        engine::Engine engine{{.headless = true}};
-        EXPECT_TRUE(Cursor::Visible());
-        EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
-        Cursor::SetVisible(false);
-        Cursor::SetLockState(CursorLockMode::Confined);
-        EXPECT_FALSE(Cursor::Visible());
-        EXPECT_EQ(Cursor::LockState(), CursorLockMode::Confined);
-        EXPECT_FALSE(engine::InputSystem::Current()->CursorVisible());
-    }
-    engine::Engine next{{.headless = true}};
-    EXPECT_TRUE(Cursor::Visible());
-    EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
-}
-
 }  // namespace

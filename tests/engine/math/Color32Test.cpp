@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MathTestSupport.h"
+#include "support/MathTestSupport.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "MathTestSupport.h"
-#include "VectorContractTests.h"
+#include "support/MathTestSupport.h"
+#include "support/VectorContractTests.h"
 
 namespace engine::test {
 namespace {

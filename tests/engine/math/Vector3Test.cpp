@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MathTestSupport.h"
-#include "VectorContractTests.h"
 #include "engine/math/Quaternion.h"
+#include "support/MathTestSupport.h"
+#include "support/VectorContractTests.h"
 
 namespace engine::test {
 namespace {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "PhysicsTestSupport.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "src/debug/LogCapture.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "PhysicsTestSupport.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestSupport.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "PhysicsTestSupport.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "PhysicsTestSupport.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/SphereCollider.h"
 #include "src/debug/LogCapture.h"
 #include "src/physics/PhysicsWorld.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(PhysicsSettingsTest, TheWorldStartsFromTheProjectAsset) {
         EXPECT_EQ(world.Settings().solverIterations, 10) << "fields not in the file keep their defaults";
         Rigidbody& body = physics_test::DynamicBox("Box", {0, 10, 0});
         EXPECT_EQ(body.MaxAngularVelocity(), 12.0f);
-        for (int i = 0; i < 10; ++i) engine.RunFrameWithDelta(physics_test::STEP_SECONDS);
+        vexmoor::testsupport::RunFrames(engine, 10, physics_test::STEP_SECONDS);
         EXPECT_NEAR(body.Velocity().y, -2 * 0.2f, 1e-4f);
     }
     std::filesystem::remove_all(root);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestSupport.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestSupport.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/time/Time.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 
@@ -293,7 +293,7 @@ TEST_P(PhysicsWorldSteppingTest, OneSimulationStepPerFixedStepOfTheFrameLoop) {
     engine::Time::SetFixedDeltaTime(c.fixedDelta);
     engine::Time::SetTimeScale(c.timeScale);
     const std::int64_t before = world.StepCount();
-    for (int i = 0; i < c.frames; ++i) engine.RunFrameWithDelta(0.02);
+    vexmoor::testsupport::RunFrames(engine, c.frames, 0.02);
     EXPECT_EQ(world.StepCount() - before, c.steps);
     // Gravity acts for exactly the simulated time, whatever the step length.
     EXPECT_NEAR(body.Velocity().y, -9.81f * c.fixedDelta * c.steps, 1e-3f);

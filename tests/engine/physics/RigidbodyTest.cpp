@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "PhysicsTestSupport.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/time/Time.h"
 #include "src/physics/PhysicsWorld.h"
+#include "support/PhysicsTestSupport.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_P(RigidbodyDragTest, LinearAndAngularSpeedsDecayByTheFractionOfEachStep) {
     body.SetAngularDrag(c.drag);
     body.SetVelocity({3, 4, 0});
     body.SetAngularVelocity({0, 0, 2});
-    for (int i = 0; i < c.steps; ++i) engine.RunFrameWithDelta(c.stepSeconds);
+    vexmoor::testsupport::RunFrames(engine, c.steps, c.stepSeconds);
 
     const float factor = std::pow(std::max(0.0f, 1.0f - c.drag * c.stepSeconds), static_cast<float>(c.steps));
     EXPECT_NEAR(body.Velocity().Magnitude(), 5.0f * factor, 5e-4f * std::max(factor, 1e-3f) + 1e-6f);

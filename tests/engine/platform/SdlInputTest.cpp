@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../input/InputTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
+#include "support/InputTestSupport.h"
 
 namespace {
 

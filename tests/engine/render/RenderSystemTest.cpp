@@ -1,5 +1,6 @@
-// The renderer in a real window on a virtual display of the test's own: scenes drawn at known
-// cameras, read back pixel by pixel. Every test is skipped when no display can be started.
+// The renderer in a real window on a virtual display of the test's own (support/RenderWindowTestSupport.h):
+// scenes drawn at known cameras, read back pixel by pixel. Every test is skipped when no display can
+// be started. Screen captures of drawn frames are in ScreenCaptureTest.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/LogMessage.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/MathTestSupport.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -43,8 +43,8 @@
 #include "engine/ui/Text.h"
 #include "src/debug/LogCapture.h"
 #include "src/render/TextureCache.h"
-#include "support/XvfbDisplay.h"
-
+#include "support/MathTestSupport.h"
+#include "support/RenderWindowTestSupport.h"
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,153 +57,12 @@ using engine::Mesh;
 using engine::QualitySettings;
 using engine::ScreenCapture;
 using engine::Vector3;
-
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 240;
-const Color BACKGROUND{0.2f, 0.4f, 0.8f, 1.0f};
-const Color32 BACKGROUND_PIXEL{51, 102, 204, 255};
-
-MATCHER_P2(IsNearPixel, expected, tolerance, "") {
-    const Color32 e = expected;
-    return std::abs(int{arg.r} - int{e.r}) <= tolerance && std::abs(int{arg.g} - int{e.g}) <= tolerance &&
-           std::abs(int{arg.b} - int{e.b}) <= tolerance;
-}
+using namespace render_test;
+using RenderSystemTest = render_test::WindowTest;
 
 int Brightest(Color32 c) {
     return std::max({int{c.r}, int{c.g}, int{c.b}});
 }
-
-// Two small pictures in the test's assets folder: a 2 x 2 checker (red top-left and bottom-right,
-// blue elsewhere) and a red-left, blue-right pair of halves.
-void WriteTextures(const fs::path& folder) {
-    constexpr std::uint32_t RED = 0xFF0000FFu;
-    constexpr std::uint32_t BLUE = 0xFFFF0000u;
-    fs::create_directories(folder);
-    engine::Texture checker(2, 2);
-    checker.Row(0)[0] = RED;
-    checker.Row(0)[1] = BLUE;
-    checker.Row(1)[0] = BLUE;
-    checker.Row(1)[1] = RED;
-    ASSERT_TRUE(checker.Save(folder / "checker.png"));
-    engine::Texture halves(2, 1);
-    halves.Row(0)[0] = RED;
-    halves.Row(0)[1] = BLUE;
-    ASSERT_TRUE(halves.Save(folder / "halves.png"));
-}
-
-class RenderSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (vexmoor::testsupport::XvfbDisplay::Shared() == nullptr)
-            GTEST_SKIP() << "no display to render on: " << vexmoor::testsupport::XvfbDisplay::FailureReason();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        root_ = fs::temp_directory_path() / ("vexmoor-gl-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "resources" / "Settings");
-        WriteTextures(root_ / "textures");
-        engine::DataFolders::SetRoot(root_ / "home");
-        leakScope_.emplace();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{
-            .headless = true, .window = true, .windowWidth = WIDTH, .windowHeight = HEIGHT, .assetsRoot = root_});
-        renderer_ = engine::RenderSystem::Current();
-        ASSERT_NE(renderer_, nullptr) << "a display is there, yet no window opened";
-        ASSERT_EQ(engine::Screen::Width(), WIDTH);
-        ASSERT_EQ(engine::Screen::Height(), HEIGHT);
-        // Sharp texels, so that a sample inside one shows its colour alone.
-        for (const char* file : {"textures/checker.png", "textures/halves.png"})
-            if (auto texture = engine::TextureCache::Get(file)) texture->smooth = false;
-    }
-
-    void TearDown() override {
-        engine_.reset();
-        engine::TextureCache::Clear();
-        engine::Shader::ClearGlobals();
-        leakScope_.reset();
-        engine::DataFolders::ResetRoot();
-        std::error_code ignored;
-        if (!root_.empty()) fs::remove_all(root_, ignored);
-    }
-
-    Material& MakeMaterial(const std::string& name, Color color, std::string shader = "Lit", std::string texture = "") {
-        auto material = std::make_unique<Material>();
-        material->color = color;
-        material->shader = std::move(shader);
-        material->mainTexture = std::move(texture);
-        Material& result = *material;
-        engine_->Assets().Add("Materials/" + name, std::move(material));
-        return result;
-    }
-
-    GameObject& AddShape(const std::string& primitive, Vector3 position, Material* material) {
-        GameObject& object = GameObject::Create(primitive);
-        object.GetTransform().SetPosition(position);
-        object.AddComponent<engine::MeshFilter>().primitive = primitive;
-        object.AddComponent<engine::MeshRenderer>().materials = {material};
-        return object;
-    }
-
-    // A camera at `position` looking at `target`; orthographic when `orthographicSize` > 0.
-    Camera& AddCamera(Vector3 position, Vector3 target, float orthographicSize = 0.0f) {
-        GameObject& object = GameObject::Create("Camera");
-        object.GetTransform().SetPosition(position);
-        object.GetTransform().LookAt(target);
-        Camera& camera = object.AddComponent<Camera>();
-        camera.backgroundColor = BACKGROUND;
-        camera.orthographic = orthographicSize > 0.0f;
-        camera.orthographicSize = orthographicSize;
-        return camera;
-    }
-
-    engine::Light& AddSun(Vector3 direction, bool shadows = true) {
-        GameObject& object = GameObject::Create("Sun");
-        object.GetTransform().LookAt(direction);
-        engine::Light& light = object.AddComponent<engine::Light>();
-        light.shadows = shadows;
-        return light;
-    }
-
-    // The pixel the camera shows `world` at.
-    // A canvas whose units are the window's pixels.
-    static GameObject& AddPixelCanvas() {
-        GameObject& object = GameObject::Create("Canvas");
-        object.AddComponent<engine::Canvas>().referenceResolution = {static_cast<float>(WIDTH),
-                                                                     static_cast<float>(HEIGHT)};
-        return object;
-    }
-
-    // `element` on `canvas`, its lower left corner at (x, y), w by h pixels.
-    static void Place(GameObject& canvas, GameObject& element, float x, float y, float w, float h) {
-        element.GetTransform().SetParent(&canvas.GetTransform(), false);
-        auto& rect = element.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.anchoredPosition = {x, y};
-        rect.sizeDelta = {w, h};
-    }
-
-    static Color32 PixelAt(const Camera& camera, Vector3 world) {
-        const Vector3 screen = camera.WorldToScreenPoint(world);
-        return ScreenCapture::ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    }
-
-    // A unit square on the xy plane at the origin, facing a camera at -z, as a mesh of its own.
-    static Mesh& AddSquareMesh(GameObject& object, Material& material) {
-        auto mesh = std::make_unique<Mesh>("Square");
-        mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
-        mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        mesh->triangles = {0, 1, 2, 0, 2, 3};
-        mesh->RecalculateNormals();
-        Mesh& result = object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
-        object.AddComponent<engine::MeshRenderer>().materials = {&material};
-        return result;
-    }
-
-    fs::path root_;
-    std::optional<vexmoor::testsupport::WindowSystemLeakScope> leakScope_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::RenderSystem* renderer_ = nullptr;
-};
 
 // --- a lit, textured cube on a coloured plane
 
@@ -603,73 +462,6 @@ TEST_F(RenderSystemTest, AnImageFilledHalfwayAndAButtonAClickPresses) {
     engine_->RunFrame();
     engine_->RunFrame();
     EXPECT_EQ(log.Count("button pressed"), 1u);
-}
-
-// --- screen captures
-
-struct CaptureCase {
-    std::string file;
-    int tolerance;  // JPEG is lossy
-};
-
-class ScreenCaptureTest : public RenderSystemTest, public ::testing::WithParamInterface<CaptureCase> {};
-
-TEST_P(ScreenCaptureTest, WritesTheNextFrameToAnImageFileInTheDataFolder) {
-    const CaptureCase& c = GetParam();
-    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
-    GameObject& square = GameObject::Create("Square");
-    AddSquareMesh(square, MakeMaterial("Green", Color::Green(), "Unlit"));
-    engine_->RunFrame();
-
-    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(c.file));
-    const fs::path written = engine::DataFolders::DataPath() / c.file;
-    EXPECT_FALSE(fs::exists(written));                // not before the frame is drawn
-    square.GetTransform().SetPosition({0.8f, 0, 0});  // the capture shows the frame after the request
-    engine_->RunFrame();
-    ASSERT_TRUE(fs::exists(written));
-
-    std::string error;
-    const std::shared_ptr<engine::Texture> image = engine::Texture::Load(written, &error);
-    ASSERT_NE(image, nullptr) << error;
-    ASSERT_EQ(image->Width(), WIDTH);
-    ASSERT_EQ(image->Height(), HEIGHT);
-    const auto pixel = [&image](Vector3 screen) {
-        const std::uint32_t p = image->Row(HEIGHT - 1 - static_cast<int>(screen.y))[static_cast<int>(screen.x)];
-        return Color32{static_cast<std::uint8_t>(p & 0xFF), static_cast<std::uint8_t>((p >> 8) & 0xFF),
-                       static_cast<std::uint8_t>((p >> 16) & 0xFF), 255};
-    };
-    EXPECT_THAT(pixel(camera.WorldToScreenPoint({0.8f, 0, 0})), IsNearPixel(Color32{0, 255, 0, 255}, c.tolerance));
-    EXPECT_THAT(pixel(camera.WorldToScreenPoint({-0.8f, 0, 0})), IsNearPixel(BACKGROUND_PIXEL, c.tolerance));
-    EXPECT_THAT(pixel({5, HEIGHT - 5, 0}), IsNearPixel(BACKGROUND_PIXEL, c.tolerance));
-    if (c.tolerance == 0) {
-        EXPECT_EQ(image->Pixels(), ScreenCapture::ReadPixels()->Pixels());
-    }
-
-    fs::remove(written);
-    engine_->RunFrame();
-    EXPECT_FALSE(fs::exists(written));  // one request, one file
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ScreenCaptureTest,
-                         ::testing::Values(CaptureCase{"shot.png", 0}, CaptureCase{"Veskar.jpg", 12},
-                                           CaptureCase{"albums/level 3.JPEG", 12}),
-                         [](const auto& info) {
-                             return info.index == 0 ? std::string("Png") : "Jpeg" + std::to_string(info.index);
-                         });
-
-TEST_F(RenderSystemTest, CapturesRefuseUnknownFormatsAndKeepARequestMadeBeforeTheLastFrame) {
-    engine::LogCapture log;
-    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
-    EXPECT_FALSE(ScreenCapture::CaptureScreenshot("shot.tga"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "use .png, .jpg or .jpeg"));
-    engine_->RunFrame();
-    EXPECT_FALSE(fs::exists(engine::DataFolders::DataPath() / "shot.tga"));
-
-    // A request the engine does not live to draw is written from the last frame when it goes.
-    const fs::path absolute = root_ / "last.png";
-    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(absolute));
-    engine_.reset();
-    EXPECT_TRUE(fs::exists(absolute));
 }
 
 // --- the window

@@ -1,6 +1,7 @@
-// Lifecycle edge cases of the scene core: callbacks that change the scene they run in, destroy
-// flushes that meet hierarchy changes, and the placement and ordering rules the game leans on.
-// Run under the sanitizer build too: several faults here only show as use-after-free.
+// Lifecycle edge cases of the scene core: callbacks that change the scene they run in, and destroy
+// flushes that meet hierarchy changes. One story across World, GameObject and Component, so it is a
+// suite of its own; the placement and ordering rules the game leans on are in TransformTest.cpp and
+// WorldTest.cpp. Run under the sanitizer build too: several faults here only show as use-after-free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "SceneTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/World.h"
+#include "support/SceneTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
-using engine::Quaternion;
 using engine::Ref;
-using engine::Vector3;
 
 using LifecycleProbe = scene_test::SceneTestRecorder;
 
@@ -324,165 +323,6 @@ TEST_F(LifecycleTest, SceneChangesFromDestroyCallbacksLeaveNoDanglingState) {
         EXPECT_EQ(keeper.GetComponent<LifecycleTicker>()->ticks, 4);
         if (result) GameObject::Destroy(*result);
         GameObject::Destroy(keeper);
-        engine.RunFrame();
-    }
-}
-
-TEST_F(LifecycleTest, FindKeepsCreationOrderAcrossDestroysAndCompaction) {
-    std::vector<GameObject*> objects;
-    for (int i = 0; i < 100; ++i) {
-        GameObject& object = world.CreateObject("N" + std::to_string(i));
-        object.SetTag("crate");
-        AddProbe(object, std::to_string(i));
-        objects.push_back(&object);
-    }
-    engine.RunFrame();
-    std::vector<GameObject*> expected;
-    for (int i = 0; i < 100; ++i) {
-        if (i % 3 == 0)
-            expected.push_back(objects[i]);
-        else
-            GameObject::Destroy(*objects[i]);  // two thirds go: the table is compacted
-    }
-    engine.RunFrame();
-    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
-
-    // Destroys after compaction still find their entries; newcomers go to the end.
-    GameObject::Destroy(*expected[1]);
-    GameObject::Destroy(*expected.back());
-    expected.erase(expected.begin() + 1);
-    expected.pop_back();
-    GameObject& late = world.CreateObject("Late");
-    late.SetTag("crate");
-    AddProbe(late, "late");
-    expected.push_back(&late);
-    engine.RunFrame();
-
-    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
-    EXPECT_EQ(world.FindWithTag("crate"), expected.front());
-    EXPECT_EQ(world.ObjectCount(), expected.size());
-    std::vector<GameObject*> owners;
-    for (LifecycleProbe* probe : world.FindObjectsOfType<LifecycleProbe>()) owners.push_back(&probe->Owner());
-    EXPECT_EQ(owners, expected);
-}
-
-// --- scene loads ------------------------------------------------------------------------------
-
-TEST_F(LifecycleTest, KeptChildMovesToTheRootWithItsSubtreeAndPlacementAndKeepsItsTimedDestroy) {
-    GameObject& level = world.CreateObject("Level");
-    level.GetTransform().SetPosition({10, 0, 0});
-    GameObject& rider = Child(level, "Rider");
-    rider.GetTransform().SetLocalPosition({1, 2, 0});
-    GameObject& hat = Child(rider, "Hat");
-    GameObject& fuse = world.CreateObject("Fuse");
-    GameObject::DontDestroyOnLoad(rider);
-    GameObject::DontDestroyOnLoad(fuse);
-    GameObject::Destroy(fuse, 0.1f);
-    const Ref<GameObject> levelRef(&level);
-    const Ref<GameObject> fuseRef(&fuse);
-
-    world.DestroyAllExceptPersistent();
-    EXPECT_FALSE(levelRef.IsSet());
-    EXPECT_EQ(rider.GetTransform().Parent(), nullptr);
-    EXPECT_EQ(rider.GetTransform().Position(), Vector3(11, 2, 0));
-    EXPECT_EQ(hat.GetTransform().Parent(), &rider.GetTransform());
-    ASSERT_TRUE(fuseRef.IsSet());
-    engine.RunFrames(12);  // 0.2 s
-    EXPECT_FALSE(fuseRef.IsSet()) << "a kept object's timed destroy survives the unload";
-}
-
-// --- transforms -------------------------------------------------------------------------------
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
-
-struct ParentPlacement {
-    Vector3 position;
-    Vector3 euler;
-    Vector3 scale;
-};
-
-TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementUnderRotatedNonUniformScale) {
-    const std::vector<ParentPlacement> parents = {
-        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-        {{3, -1, 2}, {0, 90, 0}, {2, 2, 2}},
-        {{3, -1, 2}, {30, 45, 60}, {2, 0.5f, 3}},
-        {{-4, 0, 1}, {0, 0, 90}, {1, -2, 1}},
-    };
-    for (const ParentPlacement& p : parents) {
-        SCOPED_TRACE(testing::Message() << p.euler.x << "," << p.euler.y << "," << p.euler.z);
-        GameObject& grand = world.CreateObject("Grand");
-        grand.GetTransform().SetLocalScale({1, 3, 1});
-        GameObject& parent = Child(grand, "Parent");
-        parent.GetTransform().SetPosition(p.position);
-        parent.GetTransform().SetRotation(Quaternion::Euler(p.euler));
-        parent.GetTransform().SetLocalScale(p.scale);
-        GameObject& child = world.CreateObject("Child");
-        engine::Transform& t = child.GetTransform();
-        t.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(10, 20, 30));
-        const Vector3 forward = t.Forward();
-        const Vector3 up = t.Up();
-
-        t.SetParent(&parent.GetTransform(), true);
-        ExpectNear(t.Position(), {1, 2, 3});
-        ExpectNear(t.Forward(), forward);
-        ExpectNear(t.Up(), up);
-        const Vector3 local{0.5f, -1, 2};
-        ExpectNear(t.InverseTransformPoint(t.TransformPoint(local)), local);
-        ExpectNear(t.InverseTransformVector(t.TransformVector(local)), local);
-        ExpectNear(t.LocalToWorldMatrix().MultiplyPoint3x4(local), t.TransformPoint(local));
-
-        t.SetPosition({-2, 5, 1});
-        ExpectNear(t.Position(), {-2, 5, 1});
-        t.SetParent(nullptr, true);
-        ExpectNear(t.Position(), {-2, 5, 1});
-        ExpectNear(t.Forward(), forward);
-        GameObject::Destroy(grand);
-        GameObject::Destroy(child);
-        engine.RunFrame();
-    }
-}
-
-// Physics compares versions to notice moves; a reparent must never give back a version seen before.
-TEST_F(LifecycleTest, ReparentingAlwaysChangesTheVersion) {
-    GameObject& from = world.CreateObject("From");
-    for (int i = 0; i < 6; ++i) from.GetTransform().Translate({1, 0, 0});
-    for (const bool worldPositionStays : {true, false}) {
-        for (int moves = 0; moves <= 8; ++moves) {
-            SCOPED_TRACE(testing::Message() << "stays " << worldPositionStays << ", moves " << moves);
-            GameObject& to = world.CreateObject("To");
-            for (int i = 0; i < moves; ++i) to.GetTransform().Translate({0, 1, 0});
-            GameObject& child = Child(from, "Child");
-            const std::uint64_t before = child.GetTransform().Version();
-            child.GetTransform().SetParent(&to.GetTransform(), worldPositionStays);
-            EXPECT_GT(child.GetTransform().Version(), before);
-            GameObject::Destroy(to);
-        }
-    }
-    engine.RunFrame();
-}
-
-struct SiblingCase {
-    int index;
-    const char* expected;
-};
-
-TEST_F(LifecycleTest, SetSiblingIndexMovesWithinTheChildListAndClamps) {
-    const std::vector<SiblingCase> cases = {{0, "CABD"}, {1, "ACBD"},  {2, "ABCD"},
-                                            {3, "ABDC"}, {99, "ABDC"}, {-5, "CABD"}};
-    for (const SiblingCase& c : cases) {
-        SCOPED_TRACE(c.index);
-        GameObject& parent = world.CreateObject("Parent");
-        for (const char* name : {"A", "B", "C", "D"}) Child(parent, name);
-        parent.GetTransform().GetChild(2)->SetSiblingIndex(c.index);
-        std::string order;
-        for (engine::Transform* t : parent.GetTransform().Children()) order += t->Owner().Name();
-        EXPECT_EQ(order, c.expected);
-        EXPECT_EQ(parent.GetTransform().Find("C")->SiblingIndex(), static_cast<int>(order.find('C')));
-        GameObject::Destroy(parent);
         engine.RunFrame();
     }
 }

@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "SceneTestSupport.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "src/debug/LogCapture.h"
 #include "src/schedule/Scheduler.h"
+#include "support/SceneTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
 
 using scene_test::SceneTestRecorder;
 
 class WorldTest : public scene_test::TranscriptTest {
 protected:
     SceneTestRecorder& Recorder(GameObject& object, std::string label) { return AddRecorder(object, std::move(label)); }
+    GameObject& Child(GameObject& parent, std::string name) {
+        return parent.GetWorld().CreateObject(std::move(name), &parent.GetTransform());
+    }
 };
 
 // A template of two objects with two recorders each, built in the template world.
@@ -238,6 +244,43 @@ TEST_F(WorldTest, FindingSeesActiveObjectsInCreationOrder) {
     EXPECT_EQ(recorders[0]->label, "c");
 }
 
+TEST_F(WorldTest, FindKeepsCreationOrderAcrossDestroysAndCompaction) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& object = world.CreateObject("N" + std::to_string(i));
+        object.SetTag("crate");
+        AddRecorder(object, std::to_string(i));
+        objects.push_back(&object);
+    }
+    engine.RunFrame();
+    std::vector<GameObject*> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0)
+            expected.push_back(objects[i]);
+        else
+            GameObject::Destroy(*objects[i]);  // two thirds go: the table is compacted
+    }
+    engine.RunFrame();
+    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
+
+    // Destroys after compaction still find their entries; newcomers go to the end.
+    GameObject::Destroy(*expected[1]);
+    GameObject::Destroy(*expected.back());
+    expected.erase(expected.begin() + 1);
+    expected.pop_back();
+    GameObject& late = world.CreateObject("Late");
+    late.SetTag("crate");
+    AddRecorder(late, "late");
+    expected.push_back(&late);
+    engine.RunFrame();
+    EXPECT_EQ(world.FindAllWithTag("crate"), expected);
+    EXPECT_EQ(world.FindWithTag("crate"), expected.front());
+    EXPECT_EQ(world.ObjectCount(), expected.size());
+    std::vector<GameObject*> owners;
+    for (SceneTestRecorder* probe : world.FindObjectsOfType<SceneTestRecorder>()) owners.push_back(&probe->Owner());
+    EXPECT_EQ(owners, expected);
+}
+
 TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveTheUnload) {
     GameObject& kept = GameObject::Create("Kept");
     GameObject& child = GameObject::Create("KeptChild");
@@ -251,6 +294,29 @@ TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveTheUnload) {
     EXPECT_FALSE(droppedRef.IsSet());
     EXPECT_EQ(Count("d.OnDestroy"), 1);
     EXPECT_EQ(GameObject::Find("Kept/KeptChild"), &child);
+}
+
+TEST_F(WorldTest, KeptChildMovesToTheRootWithItsSubtreeAndPlacementAndKeepsItsTimedDestroy) {
+    GameObject& level = world.CreateObject("Level");
+    level.GetTransform().SetPosition({10, 0, 0});
+    GameObject& rider = Child(level, "Rider");
+    rider.GetTransform().SetLocalPosition({1, 2, 0});
+    GameObject& hat = Child(rider, "Hat");
+    GameObject& fuse = world.CreateObject("Fuse");
+    GameObject::DontDestroyOnLoad(rider);
+    GameObject::DontDestroyOnLoad(fuse);
+    GameObject::Destroy(fuse, 0.1f);
+    const Ref<GameObject> levelRef(&level);
+    const Ref<GameObject> fuseRef(&fuse);
+
+    world.DestroyAllExceptPersistent();
+    EXPECT_FALSE(levelRef.IsSet());
+    EXPECT_EQ(rider.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(rider.GetTransform().Position(), Vector3(11, 2, 0));
+    EXPECT_EQ(hat.GetTransform().Parent(), &rider.GetTransform());
+    ASSERT_TRUE(fuseRef.IsSet());
+    engine.RunFrames(12);  // 0.2 s
+    EXPECT_FALSE(fuseRef.IsSet()) << "a kept object's timed destroy survives the unload";
 }
 
 TEST_F(WorldTest, ActivationCascadesThroughTheHierarchyWithoutTouchingActiveSelf) {
@@ -276,6 +342,98 @@ TEST_F(WorldTest, ActivationCascadesThroughTheHierarchyWithoutTouchingActiveSelf
     parent.SetActive(true);
     EXPECT_EQ(Count("c.OnEnable"), 1);
     EXPECT_EQ(Count("c.Awake"), 0) << "Awake is never repeated";
+}
+
+// --- copies made by Spawn: references, placement and state ---------------------------------
+
+class SpawnTestLink : public engine::Component {
+public:
+    float speed = 1.0f;
+    std::vector<int> path;
+    Ref<GameObject> target;
+    Ref<SpawnTestLink> partner;
+    std::vector<Ref<GameObject>> waypoints;
+};
+
+VEX_REGISTER(SpawnTestLink) {
+    type.Field("speed", &SpawnTestLink::speed)
+        .Field("path", &SpawnTestLink::path)
+        .Field("target", &SpawnTestLink::target)
+        .Field("partner", &SpawnTestLink::partner)
+        .Field("waypoints", &SpawnTestLink::waypoints);
+}
+
+class SpawnTest : public ::testing::Test {
+protected:
+    engine::Engine engine{{.headless = true}};
+    engine::World& world = engine.GetWorld();
+    engine::World templates{false};
+};
+
+TEST_F(SpawnTest, CopyRepointsReferencesInsideTheHierarchyAndKeepsOutsideOnes) {
+    GameObject& outside = world.CreateObject("Outside");
+    GameObject& root = templates.CreateObject("Level");
+    GameObject& a = templates.CreateObject("A", &root.GetTransform());
+    GameObject& b = templates.CreateObject("B", &root.GetTransform());
+    a.GetTransform().SetLocalPosition({1, 2, 3});
+    b.SetTag("barrel");
+    auto& linkA = a.AddComponent<SpawnTestLink>();
+    auto& linkB = b.AddComponent<SpawnTestLink>();
+    linkA.speed = 4.5f;
+    linkA.path = {3, 1, 2};
+    linkA.target = &b;
+    linkA.partner = &linkB;
+    linkA.waypoints = {&root, &outside};
+    linkB.target = &outside;
+
+    GameObject& copy = world.Spawn(root);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 2);
+    GameObject& copyA = copy.GetTransform().GetChild(0)->Owner();
+    GameObject& copyB = copy.GetTransform().GetChild(1)->Owner();
+    EXPECT_EQ(copyA.Name(), "A");
+    EXPECT_EQ(copyB.Tag(), "barrel");
+    EXPECT_EQ(copyA.GetTransform().LocalPosition(), engine::Vector3(1, 2, 3));
+
+    auto* copyLinkA = copyA.GetComponent<SpawnTestLink>();
+    auto* copyLinkB = copyB.GetComponent<SpawnTestLink>();
+    ASSERT_NE(copyLinkA, nullptr);
+    ASSERT_NE(copyLinkB, nullptr);
+    EXPECT_NE(copyLinkA, &linkA);
+    EXPECT_FLOAT_EQ(copyLinkA->speed, 4.5f);
+    EXPECT_EQ(copyLinkA->path, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(copyLinkA->target.Get(), &copyB);
+    EXPECT_EQ(copyLinkA->partner.Get(), copyLinkB);
+    EXPECT_EQ(copyLinkA->waypoints[0].Get(), &copy);
+    EXPECT_EQ(copyLinkA->waypoints[1].Get(), &outside) << "references leaving the copied hierarchy stay";
+    EXPECT_EQ(copyLinkB->target.Get(), &outside);
+    // The original is untouched.
+    EXPECT_EQ(linkA.target.Get(), &b);
+    EXPECT_EQ(linkA.partner.Get(), &linkB);
+}
+
+TEST_F(SpawnTest, CopyOfALiveObjectIsIndependent) {
+    GameObject& original = world.CreateObject("Original");
+    auto& link = original.AddComponent<SpawnTestLink>();
+    link.target = &original;
+    GameObject& copy = world.Spawn(original, {5, 0, 0}, engine::Quaternion::Euler(0, 90, 0));
+    link.speed = 9;
+    auto* copied = copy.GetComponent<SpawnTestLink>();
+    EXPECT_FLOAT_EQ(copied->speed, 1.0f);
+    EXPECT_EQ(copied->target.Get(), &copy);
+    EXPECT_EQ(copy.GetTransform().Position(), engine::Vector3(5, 0, 0));
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+}
+
+TEST_F(SpawnTest, CopyUnderAParentKeepsLocalPlacementAndDisabledState) {
+    GameObject& backup = world.CreateObject("Backup");
+    backup.GetTransform().SetPosition({10, 0, 0});
+    GameObject& piece = templates.CreateObject("Piece");
+    piece.GetTransform().SetLocalPosition({1, 0, 0});
+    piece.AddComponent<SpawnTestLink>().SetEnabled(false);
+    GameObject& copy = world.Spawn(piece, &backup.GetTransform());
+    EXPECT_EQ(copy.GetTransform().Parent(), &backup.GetTransform());
+    EXPECT_EQ(copy.GetTransform().Position(), engine::Vector3(11, 0, 0));
+    EXPECT_FALSE(copy.GetComponent<SpawnTestLink>()->Enabled());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "src/debug/LogCapture.h"
 #include "src/schedule/Scheduler.h"
+#include "support/EngineFrames.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using engine::Coroutine;
 using engine::CoroutineHandle;
 using engine::GameObject;
 using engine::Time;
+using vexmoor::testsupport::RunFrames;
 
 // Every recorded event reads "<frame> <what>", frame being Time::FrameCount() at that moment.
 std::vector<std::string>* transcript = nullptr;
@@ -190,9 +192,6 @@ protected:
     CoroutineTestRunner& MakeRunner(std::string name = "Runner") {
         return GameObject::Create(std::move(name)).AddComponent<CoroutineTestRunner>();
     }
-    void RunFrames(int count, double seconds) {
-        for (int i = 0; i < count; ++i) engine.RunFrameWithDelta(seconds);
-    }
     // Frames on which `what` was noted.
     std::vector<int> FramesOf(const std::string& what) const {
         std::vector<int> frames;
@@ -218,7 +217,7 @@ TEST_F(CoroutineTest, BodyRunsAtOnceUpToItsFirstWait) {
     EXPECT_TRUE(handle.IsSet());
     EXPECT_TRUE(IsRunning(handle));
 
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"0 begin", "1 resumed"}));
     EXPECT_FALSE(IsRunning(handle));
 }
@@ -235,7 +234,7 @@ TEST_F(CoroutineTest, NestedSequenceThatNeverWaitsLetsTheCallerGoOnAtOnce) {
     CoroutineTestRunner& runner = MakeRunner();
     runner.StartCoroutine(runner.ParentOfNoWait());
     EXPECT_EQ(log, (std::vector<std::string>{"0 parent begin", "0 body", "0 parent resumed"}));
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
     EXPECT_EQ(FramesOf("parent next frame"), std::vector<int>{1});
 }
 
@@ -263,7 +262,7 @@ protected:
             else
                 self.StartCoroutine(self.WaitOnce(c.wait, c.seconds));
         };
-        RunFrames(3, SHORT_FRAME);
+        RunFrames(engine, 3, SHORT_FRAME);
     }
 };
 
@@ -345,7 +344,7 @@ TEST_P(CoroutineSecondsTest, ResumesOnTheFirstFrameThatReachesTheDueTime) {
     runner.onUpdate = [&](CoroutineTestRunner& self) {
         if (Time::FrameCount() == c.startFrame) start(self);
     };
-    RunFrames(c.resumeFrame == 0 ? 40 : c.resumeFrame + 3, c.frameSeconds);
+    RunFrames(engine, c.resumeFrame == 0 ? 40 : c.resumeFrame + 3, c.frameSeconds);
 
     EXPECT_EQ(FramesOf("resumed"), c.resumeFrame == 0 ? std::vector<int>{} : std::vector<int>{c.resumeFrame});
     EXPECT_EQ(IsRunning(handle), c.resumeFrame == 0);
@@ -376,7 +375,7 @@ TEST_F(CoroutineTest, FixedStepWaitResumesAfterEveryStepOfAFrame) {
     runner.onUpdate = [](CoroutineTestRunner& self) {
         if (Time::FrameCount() == 1) self.StartCoroutine(self.EveryStep(3));
     };
-    RunFrames(2, 0.05);  // frame 2 runs the steps at 0.06, 0.08 and 0.10
+    RunFrames(engine, 2, 0.05);  // frame 2 runs the steps at 0.06, 0.08 and 0.10
     std::vector<std::string> frame2;
     for (const std::string& entry : log)
         if (entry.starts_with("2 ")) frame2.push_back(entry.substr(2));
@@ -404,7 +403,7 @@ TEST_P(CoroutineConditionTest, ResumesInTheFrameTheConditionIsMet) {
         if (Time::FrameCount() == 1) self.StartCoroutine(c.useWhile ? self.While() : self.Until());
         if (Time::FrameCount() == c.flipFrame) self.flag = !self.flag;
     };
-    RunFrames(6, 0.02);
+    RunFrames(engine, 6, 0.02);
     EXPECT_EQ(FramesOf("resumed"), std::vector<int>{c.resumeFrame});
     EXPECT_EQ(runner.conditionChecks, c.checks);
 }
@@ -426,13 +425,13 @@ TEST_F(CoroutineTest, StopCoroutineAndStopAllCoroutines) {
     const CoroutineHandle b = runner.StartCoroutine(runner.Loop("b", &bGone));
     runner.StartCoroutine(runner.Loop("c", &cGone));
     other.StartCoroutine(other.Loop("other", &otherGone));
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
 
     runner.StopCoroutine(a);
     EXPECT_TRUE(aGone) << "a stopped sequence's frame is freed at once";
     EXPECT_FALSE(IsRunning(a));
     EXPECT_TRUE(IsRunning(b));
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
     runner.StopCoroutine(a);  // stopping twice is harmless
     runner.StopCoroutine({});
 
@@ -441,7 +440,7 @@ TEST_F(CoroutineTest, StopCoroutineAndStopAllCoroutines) {
     EXPECT_TRUE(cGone);
     EXPECT_FALSE(otherGone);
     EXPECT_EQ(engine.GetScheduler().RunningCount(runner), 0);
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
 
     EXPECT_EQ(FramesOf("a"), (std::vector<int>{0, 1}));
     EXPECT_EQ(FramesOf("b"), (std::vector<int>{0, 1, 2}));
@@ -453,7 +452,7 @@ TEST_F(CoroutineTest, SequenceStoppingItselfDoesNotResumeAgain) {
     CoroutineTestRunner& runner = MakeRunner();
     bool& gone = NewFlag();
     runner.own = runner.StartCoroutine(runner.SelfStopping(&gone));
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
     EXPECT_TRUE(gone);
     EXPECT_FALSE(IsRunning(runner.own));
     EXPECT_EQ(FramesOf("resumed after stopping itself"), std::vector<int>{});
@@ -464,7 +463,7 @@ TEST_F(CoroutineTest, SequenceStoppingAllOfItsComponentEndsItselfToo) {
     bool& loopGone = NewFlag();
     runner.StartCoroutine(runner.Loop("loop", &loopGone));
     const CoroutineHandle stopper = runner.StartCoroutine(runner.StopsAllOfItsComponent());
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
     EXPECT_TRUE(loopGone);
     EXPECT_FALSE(IsRunning(stopper));
     EXPECT_EQ(FramesOf("loop"), (std::vector<int>{0, 1}));
@@ -476,7 +475,7 @@ TEST_F(CoroutineTest, SequenceStoppedFromASequenceItStartedEndsAtItsNextWait) {
     const CoroutineHandle outer = runner.StartCoroutine(runner.StartsAStopper());
     EXPECT_FALSE(outer.IsSet()) << "it was stopped before its first wait";
     EXPECT_EQ(log, (std::vector<std::string>{"0 outer begin", "0 outer goes on"}));
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
     EXPECT_EQ(log.size(), 2u) << "neither sequence resumes";
     EXPECT_EQ(engine.GetScheduler().RunningCount(runner), 0);
 }
@@ -499,7 +498,7 @@ TEST_P(CoroutineOwnerTest, SequencesFollowTheObjectNotTheComponentSwitch) {
     GameObject& object = runner.Owner();
     bool& gone = NewFlag();
     const CoroutineHandle handle = runner.StartCoroutine(runner.Loop("tick", &gone));
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
 
     switch (c.change) {
         case OwnerChange::Disable:
@@ -512,11 +511,11 @@ TEST_P(CoroutineOwnerTest, SequencesFollowTheObjectNotTheComponentSwitch) {
             GameObject::Destroy(object);  // takes effect at the next destroy flush
             break;
     }
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
     // Reactivating does not bring a stopped sequence back.
     if (c.change == OwnerChange::Deactivate) object.SetActive(true);
     if (c.change == OwnerChange::Disable) runner.SetEnabled(true);
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
 
     EXPECT_EQ(FramesOf("tick"), c.ticks);
     EXPECT_EQ(gone, c.stopped);
@@ -540,7 +539,7 @@ TEST_F(CoroutineTest, StartingOnAnInactiveObjectReturnsNoneWithAWarning) {
     EXPECT_TRUE(log.empty()) << "the body does not run";
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning, "'Sleeping' is inactive"), 1u);
     runner.Owner().SetActive(true);
-    RunFrames(2, 0.02);
+    RunFrames(engine, 2, 0.02);
     EXPECT_TRUE(log.empty());
 }
 
@@ -562,7 +561,7 @@ TEST_P(CoroutineFailureTest, NullReferenceEndsOnlyThatSequence) {
     engine::LogCapture capture;
     runner.StartCoroutine(runner.Loop("loop", &loopGone));
     const CoroutineHandle failing = runner.StartCoroutine(runner.Failing(GetParam().failure));
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
 
     EXPECT_FALSE(IsRunning(failing));
     EXPECT_EQ(FramesOf("after failure"), std::vector<int>{});

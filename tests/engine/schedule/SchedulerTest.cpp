@@ -13,11 +13,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineFrames.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Time;
+using vexmoor::testsupport::RunFrames;
 
 struct Fired {
     int frame;
@@ -68,9 +70,6 @@ protected:
             if (call.what == what) frames.push_back(call.frame);
         return frames;
     }
-    void RunFrames(int count, double seconds) {
-        for (int i = 0; i < count; ++i) engine.RunFrameWithDelta(seconds);
-    }
 
     std::vector<Fired> calls;
     engine::Engine engine{{.headless = true, .frameTimeSeconds = 1.0 / 60.0}};
@@ -105,7 +104,7 @@ TEST_P(SchedulerTimingTest, FiresOnTheExpectedFrames) {
     target.onUpdate = [&](SchedulerTestTarget& self) {
         if (Time::FrameCount() == c.requestFrame) request(self);
     };
-    RunFrames(c.frames, c.frameSeconds);
+    RunFrames(engine, c.frames, c.frameSeconds);
     EXPECT_EQ(FramesOf("target.Fire"), c.expectedFrames);
     // A one-shot call ends when it fires; a pending one (or a repeating one) is still invoking.
     EXPECT_EQ(target.IsInvoking("Fire"), c.repeating || c.expectedFrames.empty());
@@ -161,7 +160,7 @@ TEST_P(SchedulerCancelTest, CancelsOnlyWhatItNames) {
     target.Invoke("Fire", 0.05f);  // a second pending call of the same name
     target.InvokeRepeating("Other", 0.02f, 0.02f);
     bystander.InvokeRepeating("Fire", 0.02f, 0.02f);
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
 
     if (c.cancel)
         target.CancelInvoke(*c.cancel);
@@ -170,7 +169,7 @@ TEST_P(SchedulerCancelTest, CancelsOnlyWhatItNames) {
     EXPECT_EQ(target.IsInvoking("Fire"), c.fireInvoking);
     EXPECT_EQ(target.IsInvoking("Other"), c.otherInvoking);
     EXPECT_EQ(target.IsInvoking(), c.fireInvoking || c.otherInvoking);
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
 
     EXPECT_EQ(FramesOf("target.Fire"), c.fireFrames);
     EXPECT_EQ(FramesOf("target.Other"), c.otherFrames);
@@ -191,9 +190,9 @@ TEST_F(SchedulerTest, OneShotIsInvokingUntilItFires) {
     target.Invoke("Fire", 0.03f);
     EXPECT_TRUE(target.IsInvoking("Fire"));
     EXPECT_FALSE(target.IsInvoking("Other"));
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
     EXPECT_TRUE(target.IsInvoking("Fire"));
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
     EXPECT_EQ(FramesOf("target.Fire"), std::vector<int>{2});
     EXPECT_FALSE(target.IsInvoking("Fire"));
     EXPECT_FALSE(target.IsInvoking());
@@ -203,7 +202,7 @@ TEST_F(SchedulerTest, RepeatingCallCanCancelItself) {
     SchedulerTestTarget& target = MakeTarget();
     target.onFire = [](SchedulerTestTarget& self) { self.CancelInvoke("Fire"); };
     target.InvokeRepeating("Fire", 0.0f, 0.02f);
-    RunFrames(4, 0.02);
+    RunFrames(engine, 4, 0.02);
     EXPECT_EQ(FramesOf("target.Fire"), std::vector<int>{1});
     EXPECT_FALSE(target.IsInvoking());
 }
@@ -214,7 +213,7 @@ TEST_F(SchedulerTest, CallRequestedWhileFiringWaitsForTheNextFrame) {
     SchedulerTestTarget& target = MakeTarget();
     target.onFire = [](SchedulerTestTarget& self) { self.Invoke("Fire", 0.0f); };
     target.Invoke("Fire", 0.0f);
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
     EXPECT_EQ(FramesOf("target.Fire"), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(target.IsInvoking("Fire"));
 }
@@ -226,7 +225,7 @@ TEST_F(SchedulerTest, CallsDueInOneFrameFireByDueTimeThenRequestOrder) {
     first.Invoke("Fire", 0.01f);
     first.Invoke("Other", 0.03f);
     second.Invoke("Fire", 0.01f);
-    RunFrames(1, 0.04);
+    RunFrames(engine, 1, 0.04);
     std::vector<std::string> order;
     for (const Fired& call : calls) order.push_back(call.what);
     EXPECT_EQ(order, (std::vector<std::string>{"first.Fire", "second.Fire", "second.Other", "first.Other"}));
@@ -248,7 +247,7 @@ TEST_P(SchedulerOwnerTest, CallsFollowTheOwnersLifetimeNotItsActivity) {
     SchedulerTestTarget& target = MakeTarget();
     target.InvokeRepeating("Fire", 0.0f, 0.02f);
     target.Invoke("Other", 0.07f);
-    RunFrames(1, 0.02);
+    RunFrames(engine, 1, 0.02);
 
     switch (c.change) {
         case OwnerChange::Disable:
@@ -264,7 +263,7 @@ TEST_P(SchedulerOwnerTest, CallsFollowTheOwnersLifetimeNotItsActivity) {
     if (c.change != OwnerChange::Destroy) {
         EXPECT_TRUE(target.IsInvoking("Fire"));
     }
-    RunFrames(4, 0.02);
+    RunFrames(engine, 4, 0.02);
 
     EXPECT_EQ(FramesOf("target.Fire"), c.expectedFrames);
     const bool survives = c.change != OwnerChange::Destroy;
@@ -290,7 +289,7 @@ TEST_F(SchedulerTest, UnknownMethodLogsAndSchedulesNothing) {
     EXPECT_FALSE(target.IsInvoking());
 
     capture.Clear();
-    RunFrames(3, 0.02);
+    RunFrames(engine, 3, 0.02);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(capture.Lines().empty()) << "nothing is retried later";
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "src/tween/TweenManager.h"
+#include "support/TweenTestSupport.h"
 
 // Stepping rules of one tween (progress, loops, delay, late start value), driven through the
 // manager's Step with exact frame lengths so that every value can be written down.
@@ -26,15 +27,9 @@ using engine::Tween;
 using engine::TweenDescription;
 using engine::TweenManager;
 using engine::Vector3;
+using tween_test::TweenStepFixture;
 
 constexpr float TOLERANCE = 1e-5f;
-
-class TweenStepFixture {
-protected:
-    engine::Engine engine{engine::EngineSettings{.headless = true}};
-
-    static void Step(float seconds) { TweenManager::Current().Step(seconds, seconds); }
-};
 
 // Values handed out by a 0 -> 1 value tween of 1 s stepped by 0.25 s.
 const std::vector<float> FORTH{0.25f, 0.5f, 0.75f, 1.0f};

@@ -13,6 +13,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "src/tween/TweenManager.h"
+#include "support/Near.h"
+#include "support/TweenTestSupport.h"
 
 // The tween functions on scene objects, run by the engine's frame loop (or by the manager's Step
 // where exact frame lengths make the expected placement easy to write down).
@@ -26,29 +28,11 @@ using engine::Tween;
 using engine::TweenDescription;
 using engine::TweenManager;
 using engine::Vector3;
+using tween_test::TweenStepFixture;
+using vexmoor::testsupport::Near;
+using vexmoor::testsupport::SameRotation;
 
 constexpr float TOLERANCE = 1e-4f;
-
-// q and -q are the same rotation.
-::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected, float tolerance) {
-    const float dot = std::abs(Quaternion::Dot(actual, expected));
-    if (dot >= 1.0f - tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations differ: |dot| = " << dot << ", actual (" << actual.x << ", "
-                                         << actual.y << ", " << actual.z << ", " << actual.w << ")";
-}
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = TOLERANCE) {
-    if (Vector3::ApproximatelyEqual(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-class TweenFixture {
-protected:
-    engine::Engine engine{engine::EngineSettings{.headless = true}};
-
-    static void Step(float seconds) { TweenManager::Current().Step(seconds, seconds); }
-};
 
 // --- which property each tween drives, under a moved and scaled parent
 
@@ -63,7 +47,7 @@ void PrintTo(const PropertyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TweenPropertyTest : public TweenFixture, public ::testing::TestWithParam<PropertyCase> {};
+class TweenPropertyTest : public TweenStepFixture, public ::testing::TestWithParam<PropertyCase> {};
 
 TEST_P(TweenPropertyTest, DrivesItsPropertyFromTheCurrentValue) {
     const PropertyCase& c = GetParam();
@@ -75,9 +59,9 @@ TEST_P(TweenPropertyTest, DrivesItsPropertyFromTheCurrentValue) {
 
     c.start(child);
     Step(0.5f);
-    EXPECT_TRUE(Near(c.read(child.GetTransform()), c.halfway));
+    EXPECT_TRUE(Near(c.read(child.GetTransform()), c.halfway, TOLERANCE));
     Step(0.5f);
-    EXPECT_TRUE(Near(c.read(child.GetTransform()), c.end));
+    EXPECT_TRUE(Near(c.read(child.GetTransform()), c.end, TOLERANCE));
     EXPECT_FALSE(Tween::IsTweening(child));
 }
 
@@ -143,7 +127,7 @@ void PrintTo(const RotateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TweenRotateAroundTest : public TweenFixture, public ::testing::TestWithParam<RotateCase> {};
+class TweenRotateAroundTest : public TweenStepFixture, public ::testing::TestWithParam<RotateCase> {};
 
 TEST_P(TweenRotateAroundTest, HalfTurnAboutThePivot) {
     const RotateCase& c = GetParam();
@@ -158,7 +142,7 @@ TEST_P(TweenRotateAroundTest, HalfTurnAboutThePivot) {
     Step(0.5f);
     EXPECT_TRUE(SameRotation(t.Rotation(), Quaternion::AngleAxis(90.0f, c.expectedWorldAxis) * c.rotation, 1e-6f));
     Step(0.5f);
-    EXPECT_TRUE(Near(t.Position(), c.expectedPosition));
+    EXPECT_TRUE(Near(t.Position(), c.expectedPosition, TOLERANCE));
     EXPECT_TRUE(SameRotation(t.Rotation(), Quaternion::AngleAxis(180.0f, c.expectedWorldAxis) * c.rotation, 1e-6f));
 }
 
@@ -213,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Vector3::Forward()}),
     [](const auto& info) { return info.param.name; });
 
-class TweenRotateDriftTest : public TweenFixture, public ::testing::TestWithParam<bool /*localAxis*/> {};
+class TweenRotateDriftTest : public TweenStepFixture, public ::testing::TestWithParam<bool /*localAxis*/> {};
 
 TEST_P(TweenRotateDriftTest, FullTurnsForeverComeBackToTheStart) {
     GameObject& wheel = GameObject::Create("Wheel");
@@ -257,7 +241,7 @@ void PrintTo(const TimeScaleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TweenTimeScaleTest : public TweenFixture, public ::testing::TestWithParam<TimeScaleCase> {};
+class TweenTimeScaleTest : public TweenStepFixture, public ::testing::TestWithParam<TimeScaleCase> {};
 
 TEST_P(TweenTimeScaleTest, ProgressFollowsTheTweensClock) {
     const TimeScaleCase& c = GetParam();
@@ -278,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TweenTimeScaleTest,
                                            TimeScaleCase{"IgnoringDouble", 2.0f, true, 0.5f}),
                          [](const auto& info) { return info.param.name; });
 
-class TweenEngineTest : public TweenFixture, public ::testing::Test {};
+class TweenEngineTest : public TweenStepFixture, public ::testing::Test {};
 
 TEST_F(TweenEngineTest, PausedTweenResumesWhenTimeRunsAgain) {
     GameObject& barrel = GameObject::Create("Barrel");
@@ -322,7 +306,7 @@ TEST_F(TweenEngineTest, CancelInTheDelayStopsItBeforeItMoves) {
     EXPECT_EQ(completions, 0);
 }
 
-class TweenCancelObjectTest : public TweenFixture, public ::testing::TestWithParam<bool /*callComplete*/> {};
+class TweenCancelObjectTest : public TweenStepFixture, public ::testing::TestWithParam<bool /*callComplete*/> {};
 
 TEST_P(TweenCancelObjectTest, EndsEveryTweenOfTheObjectButNotOfItsChildren) {
     const bool callComplete = GetParam();
@@ -347,7 +331,7 @@ TEST_P(TweenCancelObjectTest, EndsEveryTweenOfTheObjectButNotOfItsChildren) {
     EXPECT_EQ(parent.GetTransform().Position(), parentStoppedAt);
     EXPECT_EQ(parent.GetTransform().LocalScale(), Vector3::One());
     EXPECT_EQ(parentCompletions, callComplete ? 2 : 0);
-    EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), {0, 1, 0}));
+    EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), {0, 1, 0}, TOLERANCE));
     EXPECT_EQ(childCompletions, 1);
 }
 
@@ -364,7 +348,7 @@ void PrintTo(const DestroyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TweenDestroyedTargetTest : public TweenFixture, public ::testing::TestWithParam<DestroyCase> {};
+class TweenDestroyedTargetTest : public TweenStepFixture, public ::testing::TestWithParam<DestroyCase> {};
 
 TEST_P(TweenDestroyedTargetTest, EndsWithoutCompletion) {
     GameObject& crate = GameObject::Create("Crate");

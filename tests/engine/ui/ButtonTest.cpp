@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

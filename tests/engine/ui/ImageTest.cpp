@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/render/Texture.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Text.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

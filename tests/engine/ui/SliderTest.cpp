@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "src/debug/LogCapture.h"
 #include "src/ui/UiDrawList.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

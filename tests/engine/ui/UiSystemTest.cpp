@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "engine/scene/NullReferenceError.h"
 #include "src/debug/LogCapture.h"
+#include "support/EngineUiTestSupport.h"
 
 namespace {
 

@@ -31,7 +31,8 @@ public:
     [[nodiscard]] std::size_t Size() const;
     // The item at `index` of an array, index < Size().
     [[nodiscard]] FieldValue operator[](std::size_t index) const;
-    // Every member of an object in file order (nothing for anything else).
+    // Every member of an object, in key order (the document keeps an object's members sorted);
+    // nothing for anything else.
     void ForEachMember(const std::function<void(const std::string& key, FieldValue value)>& visit) const;
 
     // The document node, for the engine's own readers.

@@ -1,0 +1,38 @@
+// Textures: pictures saved to disk as PNG or JPEG by their file extension and loaded back.
+#include "engine/render/Texture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RenderTestSupport.h"
+
+namespace {
+
+using TextureTest = render_test::ScratchAssetsTest;
+
+TEST_F(TextureTest, TexturesSaveAsPngAndJpegByExtension) {
+    engine::Texture image(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) image.Row(y)[x] = x < 2 ? 0xFF0000FFu : 0xFFFF0000u;  // red left, blue right
+
+    ASSERT_TRUE(image.Save(root_ / "image.png"));
+    const auto png = engine::Texture::Load(root_ / "image.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->Pixels(), image.Pixels());  // lossless
+
+    ASSERT_TRUE(image.Save(root_ / "image.JPG"));
+    const auto jpeg = engine::Texture::Load(root_ / "image.JPG");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->Width(), 4);
+    EXPECT_EQ(jpeg->Height(), 2);
+
+    std::string error;
+    EXPECT_FALSE(image.Save(root_ / "image.bmp", &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("unknown image format"));
+    EXPECT_FALSE(engine::Texture().Save(root_ / "empty.png", &error));
+    EXPECT_FALSE(image.Save(root_ / "missing-folder" / "image.png", &error));
+}
+
+}  // namespace
