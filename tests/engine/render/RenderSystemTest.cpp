@@ -47,17 +47,8 @@
 #include "support/RenderWindowTestSupport.h"
 namespace {
 
-namespace fs = std::filesystem;
-using engine::Camera;
-using engine::Color;
-using engine::Color32;
-using engine::GameObject;
-using engine::Material;
-using engine::Mesh;
 using engine::QualitySettings;
-using engine::ScreenCapture;
-using engine::Vector3;
-using namespace render_test;
+using namespace render_test;  // the window fixture, its names and the picture helpers
 using RenderSystemTest = render_test::WindowTest;
 
 int Brightest(Color32 c) {
