@@ -6,6 +6,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "progress/PrefSave.h"
@@ -35,6 +36,13 @@ constexpr float DEATH_ZOOM_RATE = 1.0f;
 
 float StoredZoomStep() {
     return PrefSave::GetFloat(Helpers::Camera_Zoom_Mode, Helpers::Camera_Zoom_Level_Default);
+}
+
+// Where a ragdoll is: its root bone, the first of its objects with a body. The ragdoll object
+// itself stays where the player was spawned; only its bones fall.
+engine::Vector3 RagdollPosition(const engine::GameObject& ragdoll) {
+    if (const auto* bone = ragdoll.GetComponentInChildren<engine::Rigidbody>()) return bone->GetTransform().Position();
+    return ragdoll.GetTransform().Position();
 }
 
 }  // namespace
@@ -168,7 +176,7 @@ engine::Coroutine cameraMovement::DeathCam() {
         if (engine::GameObject* ragdoll = DeadPlayer.Get()) {
             const float delta = engine::Time::DeltaTime();
             engine::Transform& transform = GetTransform();
-            const engine::Vector3 toRagdoll = ragdoll->GetTransform().Root().Position() - transform.Position();
+            const engine::Vector3 toRagdoll = RagdollPosition(*ragdoll) - transform.Position();
             transform.SetRotation(engine::Quaternion::Slerp(
                 transform.Rotation(), engine::Quaternion::LookRotation(toRagdoll), delta * DEATH_TURN_RATE));
             mCamera->fieldOfView =

@@ -16,12 +16,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "support/CameraTestSupport.h"
 #include "support/Near.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vector3;
 using vexmoor::cameraMovement;
 using vexmoor::GameStatus;
@@ -222,17 +224,22 @@ TEST_F(CameraTest, DeathViewWaitsForTheRagdollThenTurnsToItsRootAndNarrows) {
     EXPECT_FALSE(cam->DeadPlayer.IsSet());
 
     GameObject& ragdoll = manager->currentPlayer->GetTransform().Find("Ragdoll")->Owner();
-    const Vector3 root = manager->currentPlayer->GetTransform().Position();
+    Transform& hips = *ragdoll.GetTransform().Find("Hips");
     ragdoll.SetActive(true);
     Step(1);
     EXPECT_EQ(cam->DeadPlayer.Get(), &ragdoll);
     EXPECT_NEAR(camera->fieldOfView, 50.0f + (20.0f - 50.0f) * 0.02f, 1e-4f) << "a step of 2 % towards 20";
     EXPECT_NE(cam->GetTransform().Rotation(), aim);
 
+    // The bones fall away from where the player and the ragdoll object stand; the view follows them.
+    const Vector3 fallen = manager->currentPlayer->GetTransform().Position() + Vector3{6, -4, 0};
+    hips.SetPosition(fallen);
     Step(50 * 8);
     EXPECT_TRUE(Near(CameraPosition(), place)) << "the camera only turns";
-    EXPECT_TRUE(LooksAt(cam->Owner(), root)) << "at the ragdoll's root";
-    EXPECT_FALSE(LooksAt(cam->Owner(), ragdoll.GetTransform().Position(), 1.0f));
+    EXPECT_TRUE(LooksAt(cam->Owner(), fallen)) << "at the ragdoll's root bone";
+    EXPECT_FALSE(LooksAt(cam->Owner(), manager->currentPlayer->GetTransform().Position(), 1.0f))
+        << "not at the player, which never moves";
+    EXPECT_FALSE(LooksAt(cam->Owner(), ragdoll.GetTransform().Position(), 1.0f)) << "nor at the ragdoll object";
     EXPECT_NEAR(camera->fieldOfView, Helpers::deathFieldOfView, 0.01f);
 }
 
@@ -264,7 +271,7 @@ TEST_F(CameraTest, RespawnRestoresTheViewAndTheNextDeathFindsTheNewRagdoll) {
     player.GetTransform().Find("Ragdoll")->Owner().SetActive(true);
     Step(50 * 8);
     EXPECT_TRUE(Near(CameraPosition(), place));
-    EXPECT_TRUE(LooksAt(cam->Owner(), player.GetTransform().Position()));
+    EXPECT_TRUE(LooksAt(cam->Owner(), player.GetTransform().Find("Ragdoll/Hips")->Position()));
 }
 
 }  // namespace

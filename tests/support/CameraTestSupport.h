@@ -36,7 +36,8 @@ inline const engine::Vector3 SPAWN_POINT{10, 2, 0};
 // exactly 7 units in front of its place at the default zoom: rider + (4, -1, -10).
 inline const engine::Vector3 RIDER_LOCAL{0, 1, 4.2f};
 inline const engine::Vector3 OFFSET_XY{4, -1, 0};
-inline const engine::Vector3 RAGDOLL_LOCAL{3, 0, 0};  // the ragdoll's own position is not its root's
+inline const engine::Vector3 RAGDOLL_LOCAL{3, 0, 0};  // the ragdoll object's place, never where its bones are
+inline const engine::Vector3 RAGDOLL_HIPS_LOCAL{0, 1, 0};
 
 class CameraTest : public LevelTest {
 protected:
@@ -69,6 +70,10 @@ protected:
         engine::GameObject& ragdoll = MakeTemplateChild(player, "Ragdoll");
         ragdoll.SetTag(std::string(Helpers::RAGDOLL_TAG));
         ragdoll.GetTransform().SetLocalPosition(RAGDOLL_LOCAL);
+        // Its root bone carries a body, as the ragdoll's hips do; the bone is what falls.
+        engine::GameObject& hips = MakeTemplateChild(ragdoll, "Hips");
+        hips.GetTransform().SetLocalPosition(RAGDOLL_HIPS_LOCAL);
+        hips.AddComponent<engine::Rigidbody>().SetUseGravity(false);
         ragdoll.SetActive(false);  // switched on by the death
         return player;
     }
