@@ -32,7 +32,14 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     // A run already lost refuses the finish; nothing is celebrated then.
     if (gameManager->getGameStatus() != GameStatus::LevelFinished) return;
     Animations->SetActive(true);
-    Invoke("FinishSoundPlay", FINISH_SOUND_DELAY);
+    StartCoroutine(FinishSoundAfterDelay());
+}
+
+engine::Coroutine FinishLine::FinishSoundAfterDelay() {
+    // Real time: the finish slows the game to a standstill within a fifth of a second, and a wait
+    // on game time would never end.
+    co_await engine::WaitForSecondsRealtime(FINISH_SOUND_DELAY);
+    FinishSoundPlay();
 }
 
 void FinishLine::FinishSoundPlay() {

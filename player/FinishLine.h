@@ -15,11 +15,11 @@ class MyGameManager;
 
 // The finish line, on a trigger volume at the end of the level. The first time the barrel enters
 // it, it asks the run manager to finish the level; when the manager accepts (the run was not
-// already lost) it starts the celebration and, half a second later, the finish sound. It fires
-// once per level copy, even when the manager refuses.
+// already lost) it starts the celebration and, half a second of real time later (the game itself
+// is frozen by then), the finish sound. It fires once per level copy, even when the manager refuses.
 class FinishLine : public engine::Component {
 public:
-    // Seconds of scaled game time between reaching the line and the finish sound.
+    // Seconds of real time between reaching the line and the finish sound.
     static constexpr float FINISH_SOUND_DELAY = 0.5f;
 
     FinishLine() = default;
@@ -41,6 +41,9 @@ public:
 
     // --- set by code
     bool _IsTriggered = false;  // the barrel has reached the line in this level copy
+
+private:
+    engine::Coroutine FinishSoundAfterDelay();
 };
 
 }  // namespace vexmoor

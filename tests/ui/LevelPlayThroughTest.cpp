@@ -10,13 +10,17 @@
 #include "core/IntVariable.h"
 #include "core/MyGameManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "player/FinishLine.h"
 #include "progress/GameData.h"
 #include "progress/PrefSave.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelPlaySupport.h"
+#include "support/Near.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {
@@ -99,6 +103,42 @@ TEST_F(LevelPlayThroughTest, StartDieContinueFinishPickABarrelCollectAndGoOn) {
     EXPECT_EQ(Manager().GetCurrentLevel()->Name(), "Beach Course");
     EXPECT_TRUE(Shown("LevelStarting/LevelName"));
     EXPECT_EQ(TextOf(Hud("LevelStarting/LevelName")), "Beach Course");
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// The finish stops the world within a fifth of a second, yet the finish sound comes half a second
+// later, the confetti goes on flying, and the barrel skids round to stand across the course with a
+// squeal, its body left as it was.
+TEST_F(LevelPlayThroughTest, TheFinishSoundsCelebratesAndSkidsTheBarrelRoundOverTheFrozenWorld) {
+    engine::LogCapture log;
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    Carry({FINISH_X - 3.0f, 1.0f, 0.0f});
+    GameObject& player = *Manager().currentPlayer;
+    Below(player, "Barrel").GetComponent<engine::Rigidbody>()->SetVelocity({6.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::LevelFinished; }, 60 * 2));
+    ASSERT_GT(Asset<FloatVariable>("Variables/BarrelSpeed").Value, 0.1f) << "rolling on over the line";
+
+    FinishLine& finish = *Manager().GetCurrentLevel()->GetComponentInChildren<FinishLine>();
+    auto* confetti = finish.Animations->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_TRUE(RunUntil([] { return engine::Time::TimeScale() == 0.0f; }, 60)) << "the finish freeze";
+    const int frozenAt = engine::Time::FrameCount();
+    const int confettiAtFreeze = confetti->ParticleCount();
+    GameObject& turn = Below(player, "Barrel/FinishTurn");
+    auto* squeal = turn.GetComponent<engine::AudioSource>();
+    EXPECT_EQ(squeal->PlayCount(), 1) << "the skid squeals from the finish on";
+    const engine::Quaternion body = Below(player, "Barrel").GetTransform().Rotation();
+
+    EXPECT_TRUE(RunUntil([&] { return finish.FinishSound->PlayCount() == 1; }, 40)) << "the finish sounds";
+    EXPECT_LE(engine::Time::FrameCount() - frozenAt, 30) << "half a second after the line, not after the freeze";
+    engine_->RunFrames(40);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "still frozen";
+    EXPECT_GT(confetti->ParticleCount(), confettiAtFreeze + 20) << "the confetti flies on";
+    EXPECT_NEAR(turn.GetTransform().EulerAngles().y, 91.0f, 0.5f) << "across the course";
+    EXPECT_TRUE(testsupport::SameRotation(Below(player, "Barrel").GetTransform().Rotation(), body))
+        << "only the look turns, not the body";
+    EXPECT_EQ(squeal->volume, 0.0f) << "the squeal dies with the turn";
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 

@@ -119,7 +119,9 @@ def build(course):
                     {"name": "Celebration", "active": False, "children": [
                         {"name": "Confetti", "position": [0, 2, 0], "components": [
                             {"type": "ParticleSystem", "fields": {"emissionRateOverTime": 60, "startLifetime": 1.5,
-                                                                  "startSize": 0.12}}]}]},
+                                                                  "startSize": 0.12,
+                                                                  # on through the finish freeze
+                                                                  "useUnscaledTime": True}}]}]},
                     visual("Cube", "Materials/Finish", [0.3, 0.5, depth], position=[0, TRIGGER_SIZE[1] / 2, 0],
                            name="Banner"),
                     visual("Cylinder", "Materials/Finish", [0.15, TRIGGER_SIZE[1] / 2, 0.15],

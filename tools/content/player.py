@@ -129,6 +129,26 @@ def variable(name):
     return {"UseConstant": False, "Variable": {"$asset": "Variables/" + name}}
 
 
+def finish_turn():
+    """The barrel's look, on a pivot that skids it sideways at the finish.
+
+    The pivot undoes the barrel's half turn, so that its world yaw is 0 however far the barrel has
+    rolled; at the finish it sets its own world rotation upright, a little further round each frame
+    to 91 degrees, and squeals while it does. The physics body is not turned: the world is frozen
+    by then, and the turn is only what the player sees."""
+    return {
+        "name": "FinishTurn", "rotation": [0, 180, 0],
+        "components": [
+            {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Squeal"}, "loop": True}},
+            {"type": "rotateOnFinishLevel", "fields": {
+                "BarrelSpeed": variable("BarrelSpeed"),
+                "SquealingSound": {"$ref": "Player/Barrel/FinishTurn", "component": "AudioSource"}}}],
+        # The cylinder primitive stands along y: laid along the barrel's axis (z), the pivot's half
+        # turn taken back.
+        "children": [visual("Cylinder", "Materials/Player/Wood", [BARREL_RADIUS * 2, BARREL_LENGTH / 2, BARREL_RADIUS * 2],
+                            rotation=[90, 180, 0], name="BarrelModel")]}
+
+
 def player():
     barrel = {
         "name": "Barrel", "tag": "barrel",
@@ -147,9 +167,7 @@ def player():
                 "BarrelHitAS": {"$ref": "Player/Barrel", "component": "AudioSource"},
                 "BarrelHitClip": {"$asset": "Sounds/BarrelHit"}}},
         ],
-        # The cylinder primitive stands along y: laid along the barrel's axis (z).
-        "children": [visual("Cylinder", "Materials/Player/Wood", [BARREL_RADIUS * 2, BARREL_LENGTH / 2, BARREL_RADIUS * 2],
-                            rotation=[90, 0, 0], name="BarrelModel")]}
+        "children": [finish_turn()]}
     rider = {
         "name": "AnimatedModel",
         "position": [0, BARREL_RADIUS, 0],
@@ -186,7 +204,8 @@ def player():
         listener("CameraAnimated", [("AnimatedModel", "AnimatedModelScript", "OnCameraAnimated")]),
         listener("GameLost", [("Barrel", "BarrelScript", "GameLost"),
                               ("AnimatedModel", "AnimatorBehaviour", "StopAnimation")]),
-        listener("LevelFinished", [("AnimatedModel", "AnimatorBehaviour", "StartVictoryAnimation")]),
+        listener("LevelFinished", [("AnimatedModel", "AnimatorBehaviour", "StartVictoryAnimation"),
+                                   ("Barrel/FinishTurn", "rotateOnFinishLevel", "RotateAtFinish")]),
     ]}
     root = {
         "name": "Player", "tag": "Player",

@@ -17,6 +17,7 @@ constexpr float GRAVITY = 9.81f;  // metres per second squared, down
 VEX_REGISTER(ParticleSystem) {
     type.Field("emissionRateOverTime", &ParticleSystem::emissionRateOverTime)
         .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+        .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("maxParticles", &ParticleSystem::maxParticles)
@@ -38,6 +39,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other),
       emissionRateOverTime(other.emissionRateOverTime),
       simulationSpeed(other.simulationSpeed),
+      useUnscaledTime(other.useUnscaledTime),
       startLifetime(other.startLifetime),
       startSize(other.startSize),
       maxParticles(other.maxParticles),
@@ -55,7 +57,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::DeltaTime());
+    Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
 void ParticleSystem::Emit(int count) {

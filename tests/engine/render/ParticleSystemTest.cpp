@@ -172,6 +172,25 @@ TEST_F(ParticleSystemTest, RunsOnScaledGameTimeAndFreezesWhenTimeStops) {
     EXPECT_EQ(system.ParticleCount(), 20);
 }
 
+// A celebration over a stopped game runs on real time; its copy keeps the choice.
+TEST_F(ParticleSystemTest, OnUnscaledTimeItGoesOnWhileTimeStands) {
+    ParticleSystem& system = MakeSystem([](ParticleSystem& s) {
+        s.emissionRateOverTime = 10.0f;
+        s.startLifetime = 2.0f;
+        s.useUnscaledTime = true;
+    });
+    engine::Time::SetTimeScale(0.0f);
+    RunFrames(engine, 4, FRAME_SECONDS);
+    EXPECT_EQ(system.ParticleCount(), 10);
+    RunFrames(engine, 16, FRAME_SECONDS);
+    EXPECT_EQ(system.ParticleCount(), 20) << "the first ten have lived their two seconds";
+    engine::Time::SetTimeScale(1.0f);
+
+    const ParticleSystem* copy = GameObject::Instantiate(system.Owner()).GetComponent<ParticleSystem>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->useUnscaledTime);
+}
+
 TEST_F(ParticleSystemTest, ASpawnedCopyStartsEmpty) {
     ParticleSystem& original = MakeSystem([](ParticleSystem& s) {
         s.emissionRateOverTime = 10.0f;

@@ -26,7 +26,8 @@ class ParticleSystem : public Component {
 public:
     float emissionRateOverTime = 10.0f;  // particles per second
     float simulationSpeed = 1.0f;
-    float startLifetime = 1.0f;  // seconds
+    bool useUnscaledTime = false;  // true: runs on real time, on through a slowed or stopped game
+    float startLifetime = 1.0f;    // seconds
     float startSize = 0.1f;
     int maxParticles = 1000;
     bool playOnAwake = true;
