@@ -130,11 +130,9 @@ void UIManager::SkipLevelNow() {
 }
 
 ThemeProgessData& UIManager::ActiveThemeProgress() {
-    const int position = engine::Engine::Current().Scenes().ActiveSceneBuildIndex() - Helpers::FIRST_THEME_BUILD_INDEX;
-    MyList<ThemeProgessData>& themes = GameData::GetInstance()._ThemeData;
-    if (position < 0 || position >= themes.Count())
-        engine::ThrowNullReference("GameData._ThemeData[" + std::to_string(position) + "]");
-    return themes[position];
+    // By the theme's name, not by list position: the records are listed in the order the themes
+    // were first finished, and a theme not yet finished has none until it is asked for.
+    return ThemesManager::GetThemProgressByItem(ThemesManager::ChosenThemeOrThrow());
 }
 
 void UIManager::HideGameOverPanel() {

@@ -56,8 +56,7 @@ public:
     engine::Ref<TimeScaleManager> timeScaleManager;    // found on creation
 
 private:
-    // The progress record of the theme whose scene is loaded: theme scenes follow the main menu in
-    // the build list, in the order of the record's theme list.
+    // The progress record of the theme being played, made when the theme has none yet.
     static ThemeProgessData& ActiveThemeProgress();
     void HideGameOverPanel();
 };

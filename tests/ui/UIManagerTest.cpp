@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Network.h"
@@ -262,6 +263,49 @@ TEST_F(SkipLevelTest, FiveHundredCoinsBuyTheNextLevelAndLeaveNothing) {
     EXPECT_EQ(manager_->getGameStatus(), GameStatus::GameSpawning);
     EXPECT_FALSE(MenuLoading());
     EXPECT_EQ(hud_.gameOver->ContinueCount, 1) << "skipping gives no fresh continues";
+}
+
+// On a first launch the theme has no record until its first finish: the offer still comes up,
+// and the purchase makes the record.
+TEST_F(SkipLevelTest, ASkipBeforeTheThemesFirstFinishMakesItsRecord) {
+    engine::LogCapture log;
+    GameData::GetInstance()._ThemeData = MyList<ThemeProgessData>();
+    GameData::GetInstance()._Coins(500);
+    LevelManager::LevelCurrentIndexed = 0;
+    Lose();
+    hud_.ui->SkipLevelInRightPanelClicked();
+    EXPECT_TRUE(hud_.skipPanel->ActiveSelf()) << "the next level is locked";
+
+    hud_.ui->SkipLevelNow();
+    ASSERT_EQ(GameData::GetInstance()._ThemeData.Count(), 1);
+    EXPECT_EQ(Progress()._ThemeName(), Theme().ThemeName());
+    EXPECT_EQ(Progress().maxLevel, 1);
+    EXPECT_EQ(GameData::GetInstance()._Coins(), 0);
+    EXPECT_EQ(LevelManager::LevelCurrentIndexed, 1);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// Records are listed in the order the themes were first finished, not in build order: the skip
+// reads and buys on its own theme's record wherever it stands.
+TEST_F(SkipLevelTest, ASkipReadsAndBuysOnItsOwnThemesRecordWhereverItIsListed) {
+    ThemeItem& other = *ThemesManager::GetAllThemes().at(1);
+    MyList<ThemeProgessData> records;
+    records.Add(ThemeProgessData(other)).maxLevel = 3;
+    records.Add(ThemeProgessData(Theme()));
+    GameData::GetInstance()._ThemeData = std::move(records);
+    GameData::GetInstance()._Coins(500);
+    LevelManager::LevelCurrentIndexed = 0;
+    Lose();
+    hud_.ui->SkipLevelInRightPanelClicked();
+    EXPECT_TRUE(hud_.skipPanel->ActiveSelf()) << "this theme's next level is locked, whatever the other's";
+
+    hud_.ui->SkipLevelNow();
+    const MyList<ThemeProgessData>& themes = GameData::GetInstance()._ThemeData;
+    ASSERT_EQ(themes.Count(), 2);
+    EXPECT_EQ(themes[1]._ThemeName(), Theme().ThemeName());
+    EXPECT_EQ(themes[1].maxLevel, 1) << "bought on this theme's record";
+    EXPECT_EQ(themes[0].maxLevel, 3) << "the other theme's record untouched";
+    EXPECT_EQ(LevelManager::LevelCurrentIndexed, 1);
 }
 
 TEST_F(SkipLevelTest, FourHundredNinetyNineCoinsBuyNothingAndTheOfferStays) {
