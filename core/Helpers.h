@@ -87,6 +87,7 @@ public:
 
     // --- prices, coins
     static constexpr int BUY_NEXT_LEVEL_COST = 500;  // skipping to the next level
+    static constexpr int CONTINUE_COST = 100;        // a continue paid with coins, once the free ones are used
 
     // --- skin catalogue. Skins are data assets owned by the engine's asset database: the pointers
     // below stay valid as long as it lives (the whole process in the game). Main thread only.

@@ -1,5 +1,6 @@
 #include "ui/GameOverUIManager.h"
 
+#include "core/Helpers.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/platform/Network.h"
 #include "engine/scene/NullReferenceError.h"
@@ -11,7 +12,14 @@ namespace vexmoor {
 namespace {
 
 constexpr const char* NO_CONNECTION_TOAST = "Check your internet connection.";
+constexpr const char* NOT_ENOUGH_COINS_TOAST = "Not Enough Coins!";
 constexpr int TOAST_SECONDS = 1;
+
+void ShowToast(const char* message) {
+    ToastScript* toast = ToastScript::GetInstance();
+    if (toast == nullptr) engine::ThrowNullReference("ToastScript.GetInstance()");
+    toast->showToast(message, TOAST_SECONDS);
+}
 
 }  // namespace
 
@@ -19,6 +27,7 @@ VEX_REGISTER(GameOverUIManager) {
     type.Field("CheckpointRestart", &GameOverUIManager::CheckpointRestart)
         .Field("RestartOnly", &GameOverUIManager::RestartOnly)
         .Field("ContinueText", &GameOverUIManager::ContinueText)
+        .Field("CoinsContinue", &GameOverUIManager::CoinsContinue)
         .Method("ContinueButtonPressed", &GameOverUIManager::ContinueButtonPressed)
         .Method("ContinueUseCoins", &GameOverUIManager::ContinueUseCoins)
         .Method("RewardedAdWatched", &GameOverUIManager::RewardedAdWatched)
@@ -58,9 +67,7 @@ void GameOverUIManager::ContinueButtonPressed() {
         return;
     }
     if (!IsNetworkUp()) {
-        ToastScript* toast = ToastScript::GetInstance();
-        if (toast == nullptr) engine::ThrowNullReference("ToastScript.GetInstance()");
-        toast->showToast(NO_CONNECTION_TOAST, TOAST_SECONDS);
+        ShowToast(NO_CONNECTION_TOAST);
         return;
     }
     if (IsAdLoaded()) {
@@ -73,9 +80,14 @@ void GameOverUIManager::ContinueButtonPressed() {
 }
 
 void GameOverUIManager::ContinueUseCoins() {
+    // While a free continue is left the coins are not asked for (the button is not shown then).
+    if (ContinueCount > 0) return;
     GameData& record = GameData::GetInstance();
-    if (ContinueCount >= record._Coins()) return;
-    record.ContinueLevel(ContinueCount);  // deducts and saves
+    if (record._Coins() < Helpers::CONTINUE_COST) {
+        ShowToast(NOT_ENOUGH_COINS_TOAST);
+        return;
+    }
+    record.ContinueLevel(Helpers::CONTINUE_COST);  // deducts and saves
     ContinueGameNow();
 }
 
@@ -94,6 +106,7 @@ void GameOverUIManager::SetUIContinue() {
     RestartOnly->SetActive(false);
     CheckpointRestart->SetActive(true);
     SetContinueButtonText();
+    if (engine::GameObject* coins = CoinsContinue.Get()) coins->SetActive(ContinueCount == 0);
 }
 
 void GameOverUIManager::SetUIRestartOnly() {

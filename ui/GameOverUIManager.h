@@ -11,8 +11,9 @@ namespace vexmoor {
 
 // The game-over panel: shown when a run is lost, it offers a continue from the last checkpoint
 // when one was passed, otherwise only a restart. Each level gives three free continues; after
-// those a continue costs a rewarded ad, unless no ad can be had on a working network, in which
-// case the free continues are given again rather than leaving the player stuck.
+// those a continue costs a rewarded ad or Helpers::CONTINUE_COST coins, unless no ad can be had
+// on a working network, in which case the free continues are given again rather than leaving the
+// player stuck.
 //
 // The panel's object is inactive until the run is lost; the count lives as long as the component,
 // that is for the whole scene.
@@ -26,7 +27,8 @@ public:
 
     // --- button handlers
     void ContinueButtonPressed();
-    // Pays the continue with ContinueCount coins; only with strictly more coins than that.
+    // Pays a continue with Helpers::CONTINUE_COST coins once no free continue is left; with too
+    // few coins it says so and the panel stays.
     void ContinueUseCoins();
     // Response to the ad component's reward event (heard only while the panel is shown).
     void RewardedAdWatched();
@@ -43,6 +45,7 @@ public:
     engine::Ref<engine::GameObject> CheckpointRestart;  // layout with the continue button
     engine::Ref<engine::GameObject> RestartOnly;        // layout with only a restart
     engine::Ref<engine::Text> ContinueText;             // label of the continue button
+    engine::Ref<engine::GameObject> CoinsContinue;      // the pay-with-coins button, shown once the free ones are used
 
     // --- set by code
     int ContinueCount = FREE_CONTINUES;  // free continues left

@@ -133,6 +133,7 @@ struct Hud {
     engine::GameObject* checkpointLayout = nullptr;
     engine::GameObject* restartLayout = nullptr;
     engine::Text* continueText = nullptr;
+    engine::GameObject* coinsContinue = nullptr;  // the pay-with-coins button
     engine::GameObject* skipPanel = nullptr;
     engine::Text* toast = nullptr;
 };
@@ -202,10 +203,12 @@ protected:
         continueButton.SetActive(true);
         hud_.continueText = &continueButton.AddComponent<engine::Text>();
         hud_.continueText->text = "Continue";
+        hud_.coinsContinue = &MakeInactive("CoinsContinue", hud_.checkpointLayout);
         hud_.gameOver = &hud_.panel->AddComponent<GameOverUIManager>();
         hud_.gameOver->CheckpointRestart = hud_.checkpointLayout;
         hud_.gameOver->RestartOnly = hud_.restartLayout;
         hud_.gameOver->ContinueText = hud_.continueText;
+        hud_.gameOver->CoinsContinue = hud_.coinsContinue;
         // Inside the panel, so that it hears rewards only while the panel is shown.
         Listen(*hud_.panel, Event("RewardedVideoCompleted"), *hud_.gameOver, "RewardedAdWatched");
 

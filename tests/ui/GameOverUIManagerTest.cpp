@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helpers.h"
 #include "engine/platform/Network.h"
 #include "progress/GameData.h"
 #include "support/AdTestSupport.h"
@@ -119,6 +120,7 @@ TEST_P(GameOverFourthLossTest, ThreeFreeContinuesCountDownThenAnAdOrAFreshThree)
         EXPECT_TRUE(hud_.checkpointLayout->ActiveSelf());
         EXPECT_FALSE(hud_.restartLayout->ActiveSelf());
         EXPECT_EQ(hud_.continueText->text, "Continue(" + std::to_string(left) + ")");
+        EXPECT_FALSE(hud_.coinsContinue->ActiveSelf()) << "no coins asked while a free continue is left";
 
         hud_.gameOver->ContinueButtonPressed();
         EXPECT_FALSE(PanelShown());
@@ -133,6 +135,7 @@ TEST_P(GameOverFourthLossTest, ThreeFreeContinuesCountDownThenAnAdOrAFreshThree)
     EXPECT_TRUE(hud_.checkpointLayout->ActiveSelf());
     EXPECT_EQ(hud_.continueText->text, c.text);
     EXPECT_EQ(hud_.gameOver->ContinueCount, c.countShown);
+    EXPECT_EQ(hud_.coinsContinue->ActiveSelf(), c.countShown == 0) << "coins pay beside the ad";
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, GameOverFourthLossTest,
@@ -248,15 +251,16 @@ TEST_F(GameOverUIManagerTest, TheRewardIsHeardOnlyWhileThePanelIsShown) {
 // --- paying the continue with coins
 
 struct CoinsCase {
-    int count;
+    int count;  // free continues left
     int coins;
     bool pays;
+    bool toast;  // "Not Enough Coins!"
     friend void PrintTo(const CoinsCase& c, std::ostream* os) { *os << c.count << " left, " << c.coins << " coins"; }
 };
 
 class GameOverCoinsTest : public GameOverUIManagerTest, public ::testing::WithParamInterface<CoinsCase> {};
 
-TEST_P(GameOverCoinsTest, OnlyMoreCoinsThanContinuesLeftPayAContinue) {
+TEST_P(GameOverCoinsTest, ACoinContinueCostsItsPriceOnceNoFreeOneIsLeft) {
     const CoinsCase& c = GetParam();
     RunPastCheckpoint();
     GameData::GetInstance()._Coins(c.coins);
@@ -265,17 +269,21 @@ TEST_P(GameOverCoinsTest, OnlyMoreCoinsThanContinuesLeftPayAContinue) {
     const hudtest::SaveCounter saves;
 
     hud_.gameOver->ContinueUseCoins();
-    EXPECT_EQ(GameData::GetInstance()._Coins(), c.pays ? c.coins - c.count : c.coins);
+    EXPECT_EQ(GameData::GetInstance()._Coins(), c.pays ? c.coins - Helpers::CONTINUE_COST : c.coins);
     EXPECT_EQ(saves.SavesSince(), c.pays ? 1 : 0);
     EXPECT_EQ(PanelShown(), !c.pays);
     EXPECT_EQ(ContinuedFromCheckpoint(), c.pays);
+    EXPECT_EQ(ToastShows("Not Enough Coins!"), c.toast);
     EXPECT_EQ(hud_.gameOver->ContinueCount, c.count) << "paying with coins uses no free continue";
 }
 
+constexpr int PRICE = Helpers::CONTINUE_COST;
 INSTANTIATE_TEST_SUITE_P(Balances, GameOverCoinsTest,
-                         ::testing::Values(CoinsCase{3, 4, true}, CoinsCase{3, 3, false}, CoinsCase{3, 0, false},
-                                           CoinsCase{1, 2, true}, CoinsCase{1, 1, false}, CoinsCase{0, 1, true},
-                                           CoinsCase{0, 0, false}),
+                         ::testing::Values(CoinsCase{0, PRICE, true, false}, CoinsCase{0, PRICE + 150, true, false},
+                                           CoinsCase{0, PRICE - 1, false, true}, CoinsCase{0, 0, false, true},
+                                           // A free continue is there: coins are not taken for one.
+                                           CoinsCase{1, 5 * PRICE, false, false},
+                                           CoinsCase{3, 5 * PRICE, false, false}),
                          [](const ::testing::TestParamInfo<CoinsCase>& info) {
                              return std::to_string(info.param.count) + "Left" + std::to_string(info.param.coins) +
                                     "Coins";

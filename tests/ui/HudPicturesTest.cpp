@@ -13,6 +13,7 @@
 
 #include "core/IntVariable.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Network.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
@@ -22,6 +23,7 @@
 #include "src/render/TextureCache.h"
 #include "support/LevelPlaySupport.h"
 #include "support/XvfbDisplay.h"
+#include "ui/GameOverUIManager.h"
 #include "ui/UIManager.h"
 
 namespace vexmoor {
@@ -106,11 +108,20 @@ TEST_F(HudPicturesTest, TheOverlayThePanelsAndAnAdCardAsDrawn) {
     Carry({testsupport::CHECKPOINT_X, 1.0f, 0.0f});
     ThrowIntoThePit();
     ASSERT_TRUE(RunUntil([] { return Shown("GameOver"); }, 60 * 10));
+    // As after three free continues, offline: the ad continue and the coin continue side by side.
+    engine::Network::SetReachabilityOverride(false);
+    auto& gameOver = *Hud("GameOver").GetComponent<GameOverUIManager>();
+    engine_->RunFrame();  // the panel's first frame gives it its three
+    gameOver.ContinueCount = 0;
+    gameOver.SetUIContinue();
     engine_->RunFrames(40);  // the camera settles on the fall
     ExpectNear(LeftPartOf(Hud("GameOver/Card/CheckpointRestart/Continue")), BUTTON_GREEN, 12, "continue button");
+    ASSERT_TRUE(Shown("GameOver/Card/CheckpointRestart/CoinsContinue"));
     Picture("game-over.png");
 
-    Tap(Hud("GameOver/Card/CheckpointRestart/Continue"));
+    Tap(Hud("GameOver/Card/CheckpointRestart/CoinsContinue"));
+    engine::Network::SetReachabilityOverride(std::nullopt);
+    EXPECT_EQ(GameData::GetInstance()._Coins(), 1250 - Helpers::CONTINUE_COST);
     ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameSpawning && Manager().currentPlayer; }, 60));
     StartRun();
     Carry({testsupport::FINISH_X, 1.0f, 0.0f});

@@ -11,6 +11,7 @@
 #include "core/MyGameManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Network.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -139,6 +140,48 @@ TEST_F(LevelPlayThroughTest, TheFinishSoundsCelebratesAndSkidsTheBarrelRoundOver
     EXPECT_TRUE(testsupport::SameRotation(Below(player, "Barrel").GetTransform().Rotation(), body))
         << "only the look turns, not the body";
     EXPECT_EQ(squeal->volume, 0.0f) << "the squeal dies with the turn";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// Three free continues, then, offline (no ad to be had), the coins pay: the button beside the ad
+// continue takes its price and the run goes on from the checkpoint; without the price it says so.
+TEST_F(LevelPlayThroughTest, OnceTheFreeContinuesAreUsedCoinsPayForTheNext) {
+    engine::LogCapture log;
+    GameData::GetInstance()._Coins(Helpers::CONTINUE_COST + 50);
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    Carry({CHECKPOINT_X, 1.0f, 0.0f});
+    ASSERT_TRUE(Manager().AnyCheckpointPassed());
+    engine::Network::SetReachabilityOverride(false);
+    auto loseAndContinueBy = [&](const std::string& button) {
+        ThrowIntoThePit();
+        ASSERT_TRUE(RunUntil([] { return Shown("GameOver"); }, 60 * 10));
+        Tap(Hud("GameOver/Card/CheckpointRestart/" + button));
+        ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameSpawning && Manager().currentPlayer; }, 60));
+        StartRun();
+    };
+    for (int i = 0; i < 3; ++i) loseAndContinueBy("Continue");
+
+    ThrowIntoThePit();
+    ASSERT_TRUE(RunUntil([] { return Shown("GameOver"); }, 60 * 10));
+    EXPECT_EQ(TextOf(Hud("GameOver/Card/CheckpointRestart/Continue/Caption")), "Continue\nWatch Ad");
+    ASSERT_TRUE(Shown("GameOver/Card/CheckpointRestart/CoinsContinue"));
+    EXPECT_EQ(TextOf(Hud("GameOver/Card/CheckpointRestart/CoinsContinue/Price")),
+              std::to_string(Helpers::CONTINUE_COST));
+    Tap(Hud("GameOver/Card/CheckpointRestart/CoinsContinue"));
+    EXPECT_EQ(GameData::GetInstance()._Coins(), 50);
+    ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameSpawning && Manager().currentPlayer; }, 60));
+    EXPECT_NEAR(Manager().currentPlayer->GetTransform().Position().x, CHECKPOINT_X, 2.0f) << "from the checkpoint";
+    StartRun();
+
+    // 50 coins are not enough for another.
+    ThrowIntoThePit();
+    ASSERT_TRUE(RunUntil([] { return Shown("GameOver"); }, 60 * 10));
+    Tap(Hud("GameOver/Card/CheckpointRestart/CoinsContinue"));
+    EXPECT_TRUE(Shown("GameOver")) << "the panel stays";
+    EXPECT_EQ(GameData::GetInstance()._Coins(), 50);
+    EXPECT_EQ(TextOf(Hud("Toast")), "Not Enough Coins!");
+    engine::Network::SetReachabilityOverride(std::nullopt);
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 

@@ -19,6 +19,7 @@ from ui import (BLUE, CLEAR, DIM, GOLD, GREY, MIDDLE_LEFT, ORANGE, PANEL, RED, U
 
 R = "Level"
 HUD = "HUD"
+CONTINUE_COST = 100  # coins; the game's Helpers::CONTINUE_COST
 
 
 def ref(path, component=None, index=None):
@@ -161,14 +162,22 @@ def game_over():
         {"type": "GameOverUIManager", "fields": {
             "CheckpointRestart": hud("GameOver/Card/CheckpointRestart"),
             "RestartOnly": hud("GameOver/Card/RestartOnly"),
-            "ContinueText": hud("GameOver/Card/CheckpointRestart/Continue/Caption", "Text")}}], [
+            "ContinueText": hud("GameOver/Card/CheckpointRestart/Continue/Caption", "Text"),
+            "CoinsContinue": hud("GameOver/Card/CheckpointRestart/CoinsContinue")}}], [
         dim(),
         card("Card", (1500, 1060), [
             label("Title", "Wiped out!", rect((0.5, 1), (0, -70), (1400, 150), pivot=(0.5, 1)), size=120, color=GOLD),
-            node("CheckpointRestart", rect((0.5, 1), (0, -250), (1400, 420), pivot=(0.5, 1)), [], [
+            node("CheckpointRestart", rect((0.5, 1), (0, -250), (1400, 480), pivot=(0.5, 1)), [], [
                 button("Continue", rect((0.5, 1), (0, 0), (860, 220), pivot=(0.5, 1)),
                        calls(call(panel, "ContinueButtonPressed")), "Continue(3)", sprite="ui/button_wide.png",
                        font=80),
+                # Beside the ad continue once the free ones are used: the same continue for coins.
+                button("CoinsContinue", rect((0.5, 1), (580, 0), (240, 220), pivot=(0.5, 1)),
+                       calls(call(panel, "ContinueUseCoins")), color=ORANGE, active=False, children=[
+                           node("Coin", rect((0.5, 1), (0, -22), (100, 100), pivot=(0.5, 1)),
+                                [image(WHITE, "ui/coin.png", raycast=False)]),
+                           label("Price", str(CONTINUE_COST), rect((0.5, 0), (0, 18), (220, 80), pivot=(0.5, 0)),
+                                 size=64)]),
                 label("Hint", "from the last checkpoint", rect((0.5, 1), (0, -230), (1200, 70), pivot=(0.5, 1)),
                       size=52, color=[1, 1, 1, 0.75]),
                 button("Restart", rect((0.5, 0), (0, 0), (620, 150), pivot=(0.5, 0)), restart, "Restart",
