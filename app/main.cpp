@@ -1,6 +1,8 @@
 // vexmoor: the game's executable. By default it plays in a window with sound until the window is
 // closed; --headless runs without either on a virtual clock for --frames frames or, with
 // --autopilot or --replay, until one level is over (at most --frames frames).
+#include <stdlib.h>  // mkdtemp
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/LevelRun.h"
 #include "core/Helpers.h"
@@ -78,7 +81,9 @@ void PrintUsage() {
                  "  --screenshot F    in a window: save a PNG or JPEG of frame --frames to F and quit\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
                  "  --window WxH      the window's size in pixels (default 1280x720; try 1560x720 for a phone)\n"
-                 "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does)\n"
+                 "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does); without\n"
+                 "                    either, headless, autopilot and replay runs use a scratch folder\n"
+                 "                    removed at exit, and leave the player's own untouched\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n";
 }
 
@@ -230,12 +235,49 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
     return 0;
 }
 
+// A data folder of its own for a run that a program drives (headless, the autopilot, a replay),
+// so that it neither reads nor writes the player's progress and preferences; removed at exit.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-run-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            engine::Log::Error("APP", "cannot make a scratch data folder in " + pattern);
+            return;
+        }
+        path_ = pattern;
+        engine::DataFolders::SetRoot(path_);
+        engine::Log::Info("APP", "scratch data folder " + path_.string() + " (--data-dir DIR keeps a run's data)");
+    }
+    ~ScratchDataFolder() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
+bool DrivenByAProgram(const Options& options) {
+    return options.headless || options.autopilot || options.replay.has_value();
+}
+
+bool DataFolderChosen(const Options& options) {
+    const char* home = std::getenv("VEXMOOR_HOME");
+    return options.dataDir.has_value() || (home != nullptr && *home != '\0');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return 2;
     if (options->dataDir) engine::DataFolders::SetRoot(*options->dataDir);
+    std::optional<ScratchDataFolder> scratch;
+    if (DrivenByAProgram(*options) && !DataFolderChosen(*options)) scratch.emplace();
 
     engine::EngineSettings settings{.headless = options->headless, .assetsRoot = options->assets};
     settings.window = !options->headless;

@@ -1,7 +1,9 @@
 #include "progress/GameData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/debug/Log.h"
 #include "progress/SaveSystem.h"
 #include "progress/SkinItem.h"
 #include "progress/ThemeItem.h"
@@ -81,6 +83,13 @@ void GameData::SetEndOfLevelData(LevelData newLevelData, const ThemeItem& theme)
         found = true;
     }
     const int level = newLevelData.level;
+    if (!found && level > progress.maxLevel) {
+        // A locked level played anyway (from the command line): its result has no place, since
+        // result i belongs to level i and levels are unlocked one at a time.
+        engine::Log::Warning("SAVE", "result of locked level " + std::to_string(level) + " of " + theme.ThemeName() +
+                                         " not recorded (unlocked up to " + std::to_string(progress.maxLevel) + ")");
+        return;
+    }
     if (!found) progress._LevelData.Add(newLevelData);
     if (level == progress.maxLevel) progress._MaxLevel(level + 1);
 }

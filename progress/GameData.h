@@ -70,7 +70,8 @@ public:
     // Merges a finished level's result into the theme's progress (created if needed): for every
     // stored result of the same level, a strictly faster time (or any time over "none") and
     // strictly more stars replace the stored ones, each on its own; without one, the result is
-    // appended. Finishing the frontier level (maxLevel) unlocks the next one.
+    // appended. Finishing the frontier level (maxLevel) unlocks the next one. A level beyond the
+    // frontier (still locked) records nothing.
     void SetEndOfLevelData(LevelData newLevelData, const ThemeItem& theme);
 
     // Best time in seconds of level `level` of the theme; 0 without a result. Creates the theme's

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 20.0f, 2}, {1, 60.0f, 2}},
                   2},
         MergeCase{"FrontierLevelUnlocksNext", {{0, 40.5f, 2}}, 1, {1, 60.0f, 1}, {{0, 40.5f, 2}, {1, 60.0f, 1}}, 2},
+        // A locked level played anyway has no place among the results.
+        MergeCase{"LockedLevelRecordsNothing", {{0, 40.5f, 2}}, 1, {3, 30.0f, 2}, {{0, 40.5f, 2}}, 1},
+        MergeCase{"LockedLevelOfNewThemeRecordsNothing", {}, 0, {2, 30.0f, 1}, {}, 0},
         // Every stored result of the level is merged, not only the first.
         MergeCase{
             "EveryMatchIsMerged", {{0, 50.0f, 1}, {0, 45.0f, 2}}, 2, {0, 40.0f, 3}, {{0, 40.0f, 3}, {0, 40.0f, 3}}, 2}),
