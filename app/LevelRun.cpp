@@ -48,14 +48,18 @@ void Trace(const MyGameManager& manager, int frame) {
         const auto* variable = engine::Engine::Current().Assets().Load<FloatVariable>(path);
         return variable != nullptr ? variable->Value : 0.0f;
     };
+    // The state hash makes two traces comparable bit for bit: the first line where they differ
+    // is the frame where two runs parted.
     char line[256];
-    std::snprintf(
-        line, sizeof line,
-        "frame %5d state %d lean %+.3f rider (%.2f, %.2f) barrel (%.2f, %.2f) speed %+.2f spin %+.2f damage %.2f",
-        frame, static_cast<int>(manager.getGameStatus()), rider ? rider->GetTransform().Rotation().x : 0.0f,
-        rider ? rider->GetTransform().Position().x : 0.0f, rider ? rider->GetTransform().Position().y : 0.0f,
-        barrel ? barrel->GetTransform().Position().x : 0.0f, barrel ? barrel->GetTransform().Position().y : 0.0f,
-        value("Variables/BarrelSpeed"), value("Variables/BarrelAngularSpeed"), value("Variables/CollisionTime"));
+    std::snprintf(line, sizeof line,
+                  "frame %5d state %d lean %+.3f rider (%.2f, %.2f) barrel (%.2f, %.2f) speed %+.2f spin %+.2f damage "
+                  "%.2f hash %016llx",
+                  frame, static_cast<int>(manager.getGameStatus()), rider ? rider->GetTransform().Rotation().x : 0.0f,
+                  rider ? rider->GetTransform().Position().x : 0.0f, rider ? rider->GetTransform().Position().y : 0.0f,
+                  barrel ? barrel->GetTransform().Position().x : 0.0f,
+                  barrel ? barrel->GetTransform().Position().y : 0.0f, value("Variables/BarrelSpeed"),
+                  value("Variables/BarrelAngularSpeed"), value("Variables/CollisionTime"),
+                  static_cast<unsigned long long>(HashRunState()));
     engine::Log::Info("APP", line);
 }
 

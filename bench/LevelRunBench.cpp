@@ -1,8 +1,9 @@
 // The first level played headless by the autopilot, start to finish: how many seconds of game
-// run per second of wall time on one core. Goal: at least 300 times real time.
+// run per second of wall time on one core. Goal: at least 2,000 times real time.
 //
 // "sim_per_wall" is simulated game seconds per wall second (the real-time factor) over the whole
-// run, scene load included; "level_seconds" is the run's level time.
+// run, scene load and the saves' disk flushes included: the benchmark measures wall time, not
+// CPU time, so that waiting for the disk counts. "level_seconds" is the run's level time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -57,7 +58,7 @@ void BM_FirstLevelByAutopilot(benchmark::State& state) {
     state.counters["level_seconds"] = benchmark::Counter(levelSeconds, benchmark::Counter::kAvgIterations);
     state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FirstLevelByAutopilot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLevelByAutopilot)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
