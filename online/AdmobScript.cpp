@@ -100,6 +100,8 @@ void AdmobScript::Update() {
 
     if (IsInterstitialLoading) {
         IsInterstitialLoading = false;
+        frozenBeforeInterstitial_ = engine::Time::TimeScale() == 0.0f;
+        fixedDeltaBeforeInterstitial_ = engine::Time::FixedDeltaTime();
         engine::AudioListener::SetPause(true);
         engine::Time::SetTimeScale(0.0f);
         AdLoadedStopMusic->Raise();
@@ -109,7 +111,13 @@ void AdmobScript::Update() {
         IsInterstitialWatched = false;
         engine::AudioListener::SetPause(false);
         AdLoadedStopMusic->Raise();
-        engine::Time::SetTimeScale(1.0f);
+        if (frozenBeforeInterstitial_) {
+            // Normal speed over the finish freeze's short physics step would run the finished
+            // world again, several steps a frame.
+            engine::Time::SetFixedDeltaTime(fixedDeltaBeforeInterstitial_);
+        } else {
+            engine::Time::SetTimeScale(1.0f);
+        }
         // The closed interstitial's request for its successor (see HandleOnIntAdClosed).
         RequestInterstitial();
     }

@@ -97,6 +97,11 @@ private:
     auto Through(void (AdmobScript::*handler)(Args...));
 
     std::shared_ptr<CallbackGate> gate_;
+    // What the shown interstitial stopped: a game already frozen (the finish freeze behind the
+    // level-complete panel, the pause menu) stays frozen after it, with its physics step; anything
+    // else runs at normal speed after it.
+    bool frozenBeforeInterstitial_ = false;
+    float fixedDeltaBeforeInterstitial_ = 0.02f;
 };
 
 }  // namespace vexmoor

@@ -252,6 +252,30 @@ TEST_F(AdmobScriptTest, AnInterstitialStopsTimeAndSoundUntilItClosesThenTimeRuns
     }
 }
 
+// Over a frozen game (the finish freeze behind the level-complete panel) the interstitial leaves
+// it frozen, with the physics step the freeze left: normal speed would set the finished world
+// moving again at several steps a frame.
+TEST_F(AdmobScriptTest, AnInterstitialOverAFrozenGameLeavesItFrozen) {
+    AdmobScript& ads = MakeLoadedAds();
+    SetTotalPlayTime(61.0f);
+    ASSERT_TRUE(RunFramesUntil([&] { return ads.interstitialAd->IsLoaded(); }));
+    engine::Time::SetTimeScale(0.0f);
+    engine::Time::SetFixedDeltaTime(0.004f);
+
+    ads.ShowInterstitialAd();
+    engine_->RunFrame();
+    ASSERT_TRUE(engine::AudioListener::IsPaused());
+    presenter.Close();
+    ASSERT_TRUE(WaitFor([&] { return ads.IsInterstitialWatched.load(); }));
+    engine_->RunFrame();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), 0.004f);
+    EXPECT_FALSE(engine::AudioListener::IsPaused()) << "the sound comes back all the same";
+    const float gameTime = engine::Time::GameTime();
+    engine_->RunFrames(5);
+    EXPECT_EQ(engine::Time::GameTime(), gameTime);
+}
+
 TEST_F(AdmobScriptTest, ASecondAdComponentDestroysItselfAndTheFirstOutlivesSceneLoads) {
     AdmobScript& first = MakeLoadedAds();
     const engine::Ref<AdmobScript> kept(&first);
