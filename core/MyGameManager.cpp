@@ -118,6 +118,7 @@ engine::Vector3 MyGameManager::GetSpawnPosition() {
 void MyGameManager::Awake() {
     SaveSystem::SavePlayer();
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    ApplyStoredQuality();
     SetGameStatus(GameStatus::GameSpawning, false);
 }
 
@@ -271,6 +272,13 @@ engine::Coroutine MyGameManager::CreateCheckPointBackup() {
 }
 
 // --- quality ---------------------------------------------------------------------------------
+
+void MyGameManager::ApplyStoredQuality() {
+    // What the probe measured once holds on every later launch: it does not measure again.
+    const int stored = GameData::GetInstance()._QualityLevel();
+    if (stored != engine::QualitySettings::LOW && stored != engine::QualitySettings::NORMAL) return;
+    if (engine::QualitySettings::GetQualityLevel() != stored) engine::QualitySettings::SetQualityLevel(stored);
+}
 
 void MyGameManager::CheckQuality() {
     ++QualityCheckCount;

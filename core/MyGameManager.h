@@ -106,6 +106,8 @@ private:
     static inline engine::Ref<MyGameManager> _Instance;
 
     [[nodiscard]] bool IsMultiplayerBuilding() const { return MultiplayerLevel.IsSet(); }
+    // The quality level the probe stored on an earlier run (none: the engine's own stays).
+    static void ApplyStoredQuality();
     void SpawnProcedure();
     void BuildLevel();
     void GameOverBookkeeping();

@@ -418,6 +418,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"FastLowDeviceIsRecordedNormal", {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60}, 0, 0, 1}),
     [](const auto& info) { return info.param.name; });
 
+// The probe measures once; what it stored is the quality of every later level scene.
+struct StoredQualityCase {
+    const char* name;
+    int stored;  // the save record's quality level
+    int engineBefore;
+    int engineAfter;
+};
+
+class StoredQualityTest : public MyGameManagerTest, public ::testing::WithParamInterface<StoredQualityCase> {};
+
+TEST_P(StoredQualityTest, TheStoredLevelIsAppliedWhenALevelSceneStarts) {
+    const StoredQualityCase& c = GetParam();
+    GameData::GetInstance()._QualityLevel(c.stored);
+    engine::QualitySettings::SetQualityLevel(c.engineBefore);
+    StartRun();
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.engineAfter);
+    EXPECT_EQ(GameData::GetInstance()._QualityLevel(), c.stored) << "applying stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredQualityTest,
+                         ::testing::Values(StoredQualityCase{"LowOnASlowMachine", 0, 1, 0},
+                                           StoredQualityCase{"NormalOverLow", 1, 0, 1},
+                                           StoredQualityCase{"NotMeasuredKeepsTheEngines", -1, 0, 0},
+                                           StoredQualityCase{"UnknownKeepsTheEngines", 7, 0, 0}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(MyGameManagerTest, TheProbeSamplesFromHalfASecondOnAndStopsAfterFour) {
     GameData::GetInstance()._QualityLevel(-1);
     engine_->RunFrame();  // a scene loaded after a frame of 1/60 s, as in the game
