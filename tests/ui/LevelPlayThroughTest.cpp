@@ -28,6 +28,7 @@ namespace vexmoor {
 namespace {
 
 using engine::GameObject;
+using engine::Vector3;
 using LevelPlayThroughTest = testsupport::LevelPlayTest;
 using testsupport::CHECKPOINT_X;
 using testsupport::FINISH_X;
@@ -183,6 +184,28 @@ TEST_F(LevelPlayThroughTest, OnceTheFreeContinuesAreUsedCoinsPayForTheNext) {
     EXPECT_EQ(TextOf(Hud("Toast")), "Not Enough Coins!");
     engine::Network::SetReachabilityOverride(std::nullopt);
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+}
+
+// The death view turns to where the ragdoll's bones lie, not to the spawn point where the player
+// object and the ragdoll object stay.
+TEST_F(LevelPlayThroughTest, TheDeathViewTurnsToTheFallenRagdoll) {
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    // The barrel and the rider move, as in a ride; the player object stays at the spawn point.
+    GameObject& player = *Manager().currentPlayer;
+    const Vector3 drop = Vector3{testsupport::PIT_X, -1.0f, 0.0f} - player.GetTransform().Position();
+    for (const char* part : {"Barrel", "AnimatedModel"}) {
+        engine::Transform& body = Below(player, part).GetTransform();
+        body.SetPosition(body.Position() + drop);
+    }
+    ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::GameLost; }, 60 * 10));
+    engine_->RunFrames(300);
+    GameObject& camera = *GameObject::Find("Level/Main Camera");
+    const engine::Transform& hips = Below(*Manager().currentPlayer, "Ragdoll/mixamorig:Hips").GetTransform();
+    const Vector3 toHips = hips.Position() - camera.GetTransform().Position();
+    EXPECT_LT(Vector3::Angle(camera.GetTransform().Forward(), toHips), 3.0f) << "looking at the ragdoll's hips";
+    EXPECT_GT(Vector3::Distance(hips.Position(), player.GetTransform().Position()), 10.0f)
+        << "far from the player object";
 }
 
 // Lost before any checkpoint: only the restart is offered, and it starts the level over with the
