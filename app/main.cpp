@@ -31,6 +31,8 @@
 #include "online/AdService.h"
 #include "online/HouseAdService.h"
 #include "progress/PrefSave.h"
+#include "progress/ThemeItem.h"
+#include "progress/ThemesManager.h"
 #include "ui/StartGameButton.h"
 
 namespace {
@@ -151,6 +153,75 @@ std::optional<Options> Parse(int argc, char** argv) {
         }
     }
     return options;
+}
+
+constexpr int MAX_WINDOW_WIDTH = 7680;  // 8K: anything larger is a typing slip, and costs gigabytes
+constexpr int MAX_WINDOW_HEIGHT = 4320;
+
+// A folder that a file of the run goes into must exist already: the game makes no folders for a
+// path it was given (a slip would otherwise plant folders anywhere).
+std::optional<std::string> CheckParentFolder(const char* flag, const std::filesystem::path& file) {
+    const std::filesystem::path parent = std::filesystem::absolute(file).parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(parent, error))
+        return std::string(flag) + ": no folder " + parent.string() + " to write " + file.filename().string() + " in";
+    if (std::filesystem::is_directory(file, error)) return std::string(flag) + ": " + file.string() + " is a folder";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckDataFolder(const std::string& what, const std::filesystem::path& folder) {
+    if (folder.empty()) return what + " needs a folder (an empty one would mean the player's own)";
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        return what + ": " + folder.string() + " is not a folder";
+    return std::nullopt;
+}
+
+// What the options cannot mean, found before anything runs; none when they are fine.
+std::optional<std::string> CheckOptions(const Options& options) {
+    if (options.difficulty < 1 || options.difficulty > 3)
+        return "--difficulty is 1 (easy), 2 (medium) or 3 (hard), not " + std::to_string(options.difficulty);
+    if (options.autopilot && options.replay) return "--autopilot and --replay each play the level: choose one";
+    if (options.windowWidth > MAX_WINDOW_WIDTH || options.windowHeight > MAX_WINDOW_HEIGHT)
+        return "--window is at most " + std::to_string(MAX_WINDOW_WIDTH) + "x" + std::to_string(MAX_WINDOW_HEIGHT);
+    if (options.dataDir)
+        if (auto problem = CheckDataFolder("--data-dir", *options.dataDir)) return problem;
+    if (const char* home = std::getenv("VEXMOOR_HOME"); !options.dataDir && home != nullptr && *home != '\0')
+        if (auto problem = CheckDataFolder("VEXMOOR_HOME", home)) return problem;
+    if (options.record)
+        if (auto problem = CheckParentFolder("--record", *options.record)) return problem;
+    if (options.screenshot) {
+        if (options.headless) return "--screenshot needs the window: leave out --headless";
+        if (auto problem = CheckParentFolder("--screenshot", *options.screenshot)) return problem;
+    }
+    if (options.replay) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(*options.replay, error))
+            return "--replay: " + options.replay->string() + " is not a recording: no such file, or not a regular one";
+    }
+    return std::nullopt;
+}
+
+// The window needs a display to appear on; without one the video layer may still open an
+// invisible one, and the game would play on unseen. An explicit SDL_VIDEODRIVER is trusted.
+bool DisplayAvailable() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// With a theme's scene, a level number the theme has; a message when it has not.
+std::optional<std::string> CheckLevel(const std::string& sceneName, int level) {
+    for (const vexmoor::ThemeItem* theme : vexmoor::ThemesManager::GetAllThemes()) {
+        if (theme->Name() != sceneName) continue;
+        const int levels = vexmoor::ThemesManager::GetThemeLevelsNumber(*theme);
+        if (level < levels) return std::nullopt;
+        return "--level: " + sceneName + " has levels 0 to " + std::to_string(levels - 1) + ", not " +
+               std::to_string(level);
+    }
+    return std::nullopt;
 }
 
 // A build index when the text is a whole number, else a scene name.
@@ -275,6 +346,15 @@ bool DataFolderChosen(const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return 2;
+    if (const std::optional<std::string> problem = CheckOptions(*options)) {
+        std::cerr << "vexmoor: " << *problem << "\n";
+        return 2;
+    }
+    if (!options->headless && !DisplayAvailable()) {
+        std::cerr << "vexmoor: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
+                     "         run with --headless (add --autopilot to watch the autopilot play in the log)\n";
+        return 2;
+    }
     if (options->dataDir) engine::DataFolders::SetRoot(*options->dataDir);
     std::optional<ScratchDataFolder> scratch;
     if (DrivenByAProgram(*options) && !DataFolderChosen(*options)) scratch.emplace();
@@ -289,6 +369,12 @@ int main(int argc, char** argv) {
     vexmoor::AdService::House().SetOnScreen(settings.window);
     engine::SceneManager& scenes = game.Scenes();
     const int index = ResolveScene(scenes, options->scene);
+    if (index >= 0 && index < scenes.SceneCount()) {
+        if (const std::optional<std::string> problem = CheckLevel(scenes.SceneNameAt(index), options->level)) {
+            std::cerr << "vexmoor: " << *problem << "\n";
+            return 2;
+        }
+    }
     if (options->headless && (options->autopilot || options->replay)) return PlayLevel(game, index, *options);
     if (index >= 0 && index < scenes.SceneCount() &&
         vexmoor::ChooseThemeOfScene(scenes.SceneNameAt(index), options->level))
