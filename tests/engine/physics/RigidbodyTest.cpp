@@ -35,6 +35,7 @@ Rigidbody& FloatingBody(float mass = 1.0f) {
 
 struct DragCase {
     float drag;
+    float angularDrag;  // never the same as drag: a body that used one for the other would pass
     float stepSeconds;
     int steps;
 };
@@ -46,27 +47,32 @@ TEST_P(RigidbodyDragTest, LinearAndAngularSpeedsDecayByTheFractionOfEachStep) {
     engine::Time::SetFixedDeltaTime(c.stepSeconds);
     Rigidbody& body = FloatingBody();
     body.SetDrag(c.drag);
-    body.SetAngularDrag(c.drag);
+    body.SetAngularDrag(c.angularDrag);
     body.SetVelocity({3, 4, 0});
     body.SetAngularVelocity({0, 0, 2});
     vexmoor::testsupport::RunFrames(engine, c.steps, c.stepSeconds);
 
-    const float factor = std::pow(std::max(0.0f, 1.0f - c.drag * c.stepSeconds), static_cast<float>(c.steps));
-    EXPECT_NEAR(body.Velocity().Magnitude(), 5.0f * factor, 5e-4f * std::max(factor, 1e-3f) + 1e-6f);
-    EXPECT_NEAR(body.AngularVelocity().Magnitude(), 2.0f * factor, 2e-4f * std::max(factor, 1e-3f) + 1e-6f);
+    auto decay = [&](float drag) {
+        return std::pow(std::max(0.0f, 1.0f - drag * c.stepSeconds), static_cast<float>(c.steps));
+    };
+    const float linear = decay(c.drag);
+    const float angular = decay(c.angularDrag);
+    EXPECT_NEAR(body.Velocity().Magnitude(), 5.0f * linear, 5e-4f * std::max(linear, 1e-3f) + 1e-6f);
+    EXPECT_NEAR(body.AngularVelocity().Magnitude(), 2.0f * angular, 2e-4f * std::max(angular, 1e-3f) + 1e-6f);
     // Direction is kept: drag only scales.
-    if (factor > 0) {
+    if (linear > 0) {
         EXPECT_NEAR(body.Velocity().x / body.Velocity().y, 0.75f, 1e-4f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigidbody, RigidbodyDragTest,
-                         ::testing::Values(DragCase{0.0f, 0.02f, 10},    // no drag
-                                           DragCase{1.0f, 0.02f, 50},    // 0.98^50 after one second
-                                           DragCase{5.0f, 0.01f, 20},    // a shorter step
-                                           DragCase{2.0f, 0.05f, 8},     // a longer step
-                                           DragCase{50.0f, 0.02f, 1},    // c*dt = 1 stops in one step
-                                           DragCase{80.0f, 0.02f, 1}));  // c*dt > 1 clamps at zero
+                         ::testing::Values(DragCase{0.0f, 0.5f, 0.02f, 10},     // no linear drag
+                                           DragCase{1.0f, 3.0f, 0.02f, 50},     // 0.98^50 after one second
+                                           DragCase{5.0f, 0.0f, 0.01f, 20},     // a shorter step, no angular drag
+                                           DragCase{2.0f, 8.0f, 0.05f, 8},      // a longer step
+                                           DragCase{50.0f, 10.0f, 0.02f, 1},    // c*dt = 1 stops in one step
+                                           DragCase{80.0f, 50.0f, 0.02f, 1},    // c*dt > 1 clamps at zero
+                                           DragCase{10.0f, 80.0f, 0.02f, 1}));  // and the same for the spin
 
 // --- maximum angular velocity -----------------------------------------------------------------
 
