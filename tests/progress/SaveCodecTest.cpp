@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -302,4 +304,37 @@ TEST(SaveCodecTest, EnvelopeFaultsAreDamage) {
 }
 
 }  // namespace
+// --- the format on disk
+
+// A save written by version 1 of the format, committed: every player's file looks like it, so it
+// must keep reading back as good. A deliberate format change bumps VERSION and migrates this file.
+std::string CommittedSave() {
+    std::ifstream file(std::string(VEXMOOR_TEST_DATA_DIR) + "/saves/1223-version-1.dat", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(SaveCodecTest, AVersionOneSaveOnDiskStillReadsBackWhole) {
+    const std::string bytes = CommittedSave();
+    ASSERT_FALSE(bytes.empty()) << "tests/data/saves/1223-version-1.dat is missing";
+    const SaveCodec::Reading reading = SaveCodec::Decode(bytes);
+    ASSERT_EQ(reading.verdict, Verdict::Good) << reading.fault;
+    const GameData& record = *reading.record;
+    EXPECT_EQ(record.coins, 1234);
+    ASSERT_EQ(record._ThemeData.Count(), 2);
+    EXPECT_EQ(record._ThemeData[1].themeName, "City");
+    EXPECT_EQ(record._ThemeData[0]._LevelData[0].finishDuration, 40.1f);
+    ASSERT_TRUE(record._StatsData.has_value());
+    EXPECT_EQ(record._StatsData->_TotalDeaths(), 6);
+    EXPECT_EQ(record.hatSkinName, "Crown");
+    // And today's writer still writes exactly that file.
+    EXPECT_EQ(SaveCodec::Encode(*FullRecord()), bytes);
+}
+
+// The checksum pinned by literal values (64-bit FNV-1a), not by the function that makes it.
+TEST(SaveCodecTest, TheChecksumIsPinned) {
+    EXPECT_EQ(SaveCodec::ChecksumOf("{}"), "08f44b07b5901a25");
+    EXPECT_EQ(SaveCodec::ChecksumOf(R"({"coins":1})"), "cf7d394422406c10");
+    EXPECT_EQ(SaveCodec::VERSION, 1) << "a new version needs a migration and a committed save of its own";
+}
+
 }  // namespace vexmoor
