@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, CameraZoomTest,
                          ::testing::Values(ZoomCase{"NothingStored", std::nullopt, -10.0f, 7.0f},
                                            ZoomCase{"Default", -10.0f, -10.0f, 7.0f},
                                            ZoomCase{"Far", -13.0f, -13.0f, 9.1f},
-                                           ZoomCase{"Close", -7.5f, -7.5f, 5.25f}),
+                                           ZoomCase{"Close", -7.5f, -7.5f, 5.25f},
+                                           // No distance at all would never fly in: the default.
+                                           ZoomCase{"ZeroFallsBack", 0.0f, -10.0f, 7.0f}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CameraTest, ZoomButtonMovesTheFollowPlaceAtOnce) {

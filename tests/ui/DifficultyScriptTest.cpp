@@ -9,6 +9,7 @@
 
 #include "core/Helpers.h"
 #include "engine/math/Color32.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "progress/PrefSave.h"
 #include "support/HudTestSupport.h"
@@ -48,7 +49,8 @@ protected:
         return colours;
     }
     [[nodiscard]] float Published() const { return hud_.difficulty->Difficulty->Value; }
-    static int Stored() { return PrefSave::GetInt(Helpers::GAME_DIFFICULTY_STRING, -100); }
+    // What the store holds, as written (reading through PrefSave would apply its range check).
+    static int Stored() { return engine::Prefs::GetInt(Helpers::GAME_DIFFICULTY_STRING, -100); }
 };
 
 TEST_F(DifficultyScriptTest, AFirstLaunchChoosesAndStoresEasy) {
@@ -97,11 +99,12 @@ TEST_F(DifficultyScriptTest, AnUnknownValueIsPublishedAndStoredButLeavesTheColou
     }
 }
 
-TEST_F(DifficultyScriptTest, AnUnknownStoredValueLeavesTheAuthoredColours) {
+// A stored difficulty the game does not have would scale the physics: it reads as easy.
+TEST_F(DifficultyScriptTest, AnUnknownStoredValueFallsBackToEasy) {
     ShowChooser(7);
-    EXPECT_EQ(Stored(), 7);
-    EXPECT_FLOAT_EQ(Published(), 7.0f);
-    EXPECT_EQ(Colours(), (std::array<Color32, 3>{AUTHORED, AUTHORED, AUTHORED}));
+    EXPECT_EQ(Stored(), 1);
+    EXPECT_FLOAT_EQ(Published(), 1.0f);
+    EXPECT_EQ(Colours(), ChosenColours(1));
 }
 
 TEST_F(DifficultyScriptTest, AButtonTintingAnotherImageHasThatImageColoured) {
