@@ -1,7 +1,11 @@
 #include "core/MyGameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "core/Helpers.h"
 #include "engine/assets/SceneManager.h"
@@ -9,13 +13,16 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/NullReferenceError.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "multiplayer/RoomService.h"
 #include "player/AnimatedModelScript.h"
+#include "player/FinishLine.h"
 #include "player/Health.h"
+#include "player/SpawnLocation.h"
 #include "progress/GameData.h"
 #include "progress/LevelItem.h"
 #include "progress/LevelManager.h"
@@ -33,6 +40,9 @@ constexpr float QUALITY_FIRST_SAMPLE_DELAY = 0.5f;
 constexpr int QUALITY_NOT_MEASURED = -1;
 constexpr std::string_view ARENA_LEVEL_TEMPLATE = "Beach1";
 constexpr std::string_view NETWORK_PLAYER_TEMPLATE = "Player";
+// How far below the lowest solid part of a level a rider may fall before the run counts as lost:
+// a hole in a course (or a floor of no size) would otherwise let it fall for ever.
+constexpr float FALL_OUT_DEPTH = 30.0f;
 
 StatsData& Statistics() {
     auto& stats = GameData::GetInstance()._StatsData;
@@ -129,6 +139,19 @@ void MyGameManager::LateUpdate() {
         OneRunTime += delta;
         _LevelTime += delta;
     }
+    CheckFallOut();
+}
+
+void MyGameManager::CheckFallOut() {
+    if (gameStatus == GameStatus::GameLost || gameStatus == GameStatus::LevelFinished) return;
+    const engine::GameObject* rider = GetAnimatedModel();
+    if (rider == nullptr || rider->GetTransform().Position().y >= fallOutHeight_) return;
+    const engine::Vector3 at = rider->GetTransform().Position();
+    char line[160];
+    std::snprintf(line, sizeof line, "the rider fell out of level '%s' at (%.1f, %.1f)", LevelName().c_str(), at.x,
+                  at.y);
+    engine::Log::Warning("RUN", line);
+    SetGameStatus(GameStatus::GameLost, false);
 }
 
 // --- state changes ---------------------------------------------------------------------------
@@ -191,7 +214,45 @@ void MyGameManager::SpawnProcedure() {
         InvokeRepeating("CheckQuality", QUALITY_FIRST_SAMPLE_DELAY, 2.0f * engine::Time::DeltaTime());
     MainGameTime = 0.0f;
     BuildLevel();
+    const Playability playability = CheckPlayable();
+    if (!playability.problem.empty() && UnplayableReason != playability.problem) {
+        // Said once per problem, not once per try.
+        const std::string line = "level '" + LevelName() + "' cannot be played: " + playability.problem;
+        if (playability.canStart)
+            engine::Log::Warning("RUN", line);
+        else
+            engine::Log::Error("RUN", line);
+    }
+    UnplayableReason = playability.problem;
+    if (!playability.canStart) return;  // the run stays in GameSpawning, as with no level at all
+    fallOutHeight_ = FallOutHeight();
     InvokeRepeating("SpawnPlayer", 0.0f, engine::Time::DeltaTime());
+}
+
+MyGameManager::Playability MyGameManager::CheckPlayable() const {
+    if (IsMultiplayerBuilding()) return {};  // the room builds the arena in its own time
+    if (!PlayerObject) return {"the player template is missing", false};
+    const engine::GameObject* level = currentLevel.Get();
+    if (level == nullptr) return {"it was not built", false};
+    // Without a spawn point the run waits in GameSpawning for a spawn position that never comes
+    // (one published some other way still starts it).
+    if (level->GetComponentInChildren<SpawnLocation>(true) == nullptr) return {"it has no spawn point", true};
+    if (level->GetComponentInChildren<FinishLine>(true) == nullptr) return {"it has no finish line", true};
+    return {};
+}
+
+std::string MyGameManager::LevelName() const {
+    if (const engine::GameObject* level = currentLevel.Get()) return level->Name();
+    const LevelItem* item = LevelManager::GetCurrentLevelItem();
+    return item != nullptr ? item->Name() : "(none)";
+}
+
+float MyGameManager::FallOutHeight() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    if (const engine::GameObject* level = currentLevel.Get())
+        for (const engine::Collider* collider : level->GetComponentsInChildren<engine::Collider>(true))
+            if (!collider->IsTrigger()) lowest = std::min(lowest, collider->GetTransform().Position().y);
+    return std::isfinite(lowest) ? lowest - FALL_OUT_DEPTH : -std::numeric_limits<float>::infinity();
 }
 
 void MyGameManager::BuildLevel() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <limits>
+#include <optional>
+#include <string>
+
 #include "core/FloatReference.h"
 #include "core/GameEvent.h"
 #include "core/GameStatus.h"
@@ -98,18 +102,33 @@ public:
     engine::Vector3 CheckPointPostion;  // the last checkpoint passed; zero: none
     int QualityCheckCount = 0;
     float AverageFps = 0.0f;  // sum of the probe's samples
+    // Why the level of the last spawn cannot be played (no player template or no spawn point:
+    // the run never starts; no finish line: it never ends); empty when it can. Said once in the
+    // log, as an error when no player can be spawned at all (nothing is tried then).
+    std::string UnplayableReason;
 
     // Test hook: forgets the cached manager (a new engine brings new scenes).
     static void ResetForTests() { _Instance = nullptr; }
 
 private:
     static inline engine::Ref<MyGameManager> _Instance;
+    float fallOutHeight_ = -std::numeric_limits<float>::infinity();
 
     [[nodiscard]] bool IsMultiplayerBuilding() const { return MultiplayerLevel.IsSet(); }
     // The quality level the probe stored on an earlier run (none: the engine's own stays).
     static void ApplyStoredQuality();
     void SpawnProcedure();
     void BuildLevel();
+    struct Playability {
+        std::string problem;   // empty: none
+        bool canStart = true;  // false: no player could be spawned
+    };
+    [[nodiscard]] Playability CheckPlayable() const;
+    [[nodiscard]] std::string LevelName() const;
+    // The height below which the rider has fallen out of the built level.
+    [[nodiscard]] float FallOutHeight() const;
+    // A rider below that height loses the run, with a warning.
+    void CheckFallOut();
     void GameOverBookkeeping();
     void LevelFinishedBookkeeping();
     void SetPlayTime();

@@ -7,8 +7,12 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/QualitySettings.h"
 #include "player/AnimatedModelScript.h"
+#include "player/FinishLine.h"
+#include "player/SpawnLocation.h"
 #include "progress/LevelItem.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
@@ -106,6 +110,87 @@ TEST_F(MyGameManagerTest, CreationSpawnsTheLevelThenThePlayerAtThePublishedSpawn
     EXPECT_FALSE(manager.IsInvoking("SpawnPlayer"));
     engine_->RunFrames(3);
     EXPECT_EQ(HeardCount("GameSpawning"), 1);
+}
+
+// --- levels that cannot be played
+
+// What a level lacks, said once in the log however long the run waits; only a missing player
+// template stops the spawn from being tried at all (it would fail every frame).
+struct UnplayableCase {
+    const char* name;
+    bool playerTemplate;
+    bool spawnPoint;
+    bool finishLine;
+    engine::LogLevel level;  // of the one line
+    const char* says;        // empty: nothing said
+    bool spawns;             // a player comes
+};
+
+class UnplayableLevelTest : public MyGameManagerTest, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(UnplayableLevelTest, WhatALevelLacksIsSaidOnce) {
+    const UnplayableCase& c = GetParam();
+    // A rider with a body, as the real one has: nothing else fails along the way.
+    player_->GetTransform().Find("AnimatedModel")->Owner().AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    if (c.spawnPoint) {
+        engine::GameObject& spawn = MakeTemplateChild(*level_, "SpawnPoint");
+        spawn.GetTransform().SetLocalPosition(SPAWN);
+        spawn.AddComponent<SpawnLocation>()._SpawnLocation = &SpawnVariable();
+    }
+    if (c.finishLine) MakeTemplateChild(*level_, "FinishLine").AddComponent<FinishLine>();
+    engine::LogCapture log;
+    MyGameManager& manager = MakeManager([&](MyGameManager& m) {
+        m.TestLevel = level_;
+        if (c.playerTemplate) m.PlayerObject = player_;
+    });
+    if (!c.spawnPoint) SpawnVariable().SetValue(SPAWN);  // published some other way
+    engine_->RunFrames(120);
+    const std::string said = std::string("level 'TestCourse' cannot be played: ") + c.says;
+    EXPECT_EQ(log.Count("cannot be played"), *c.says != '\0' ? 1u : 0u);
+    if (*c.says != '\0') {
+        EXPECT_EQ(log.Count(c.level, said), 1u) << said;
+    }
+    EXPECT_EQ(manager.UnplayableReason, c.says);
+    EXPECT_EQ(manager.currentPlayer.IsSet(), c.spawns);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "\n  at "), 0u) << "no failure frame after frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lacks, UnplayableLevelTest,
+    ::testing::Values(
+        UnplayableCase{"Nothing", true, true, true, engine::LogLevel::Info, "", true},
+        UnplayableCase{"NoPlayerTemplate", false, true, true, engine::LogLevel::Error, "the player template is missing",
+                       false},
+        UnplayableCase{"NoSpawnPoint", true, false, true, engine::LogLevel::Warning, "it has no spawn point", true},
+        UnplayableCase{"NoFinishLine", true, true, false, engine::LogLevel::Warning, "it has no finish line", true}),
+    [](const auto& info) { return info.param.name; });
+
+// A rider that falls far below everything solid in the level (through a hole, or off a floor of
+// no size) has lost; above that it falls on.
+TEST_F(MyGameManagerTest, ARiderFallenOutOfTheLevelLosesTheRun) {
+    engine::GameObject& floor = MakeTemplateChild(*level_, "Floor");
+    floor.GetTransform().SetLocalPosition({0.0f, -2.0f, 0.0f});
+    floor.AddComponent<engine::BoxCollider>();
+    MyGameManager& manager = StartRun();
+    manager.SetGameRunning();
+    engine::Transform& rider = manager.GetAnimatedModel()->GetTransform();
+    engine::LogCapture log;
+    rider.SetPosition({10.0f, -31.0f, 0.0f});  // 29 m below the floor
+    engine_->RunFrame();
+    EXPECT_EQ(manager.getGameStatus(), GameStatus::GameRunning);
+    rider.SetPosition({10.0f, -33.0f, 0.0f});
+    engine_->RunFrame();
+    EXPECT_EQ(manager.getGameStatus(), GameStatus::GameLost);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the rider fell out of level 'TestCourse' at (10.0, -33.0)"), 1u);
+}
+
+// A level with nothing solid has no bottom to fall out of: a rider held in the air stays in play.
+TEST_F(MyGameManagerTest, WithoutAnythingSolidNoFallEndsTheRun) {
+    MyGameManager& manager = StartRun();
+    manager.SetGameRunning();
+    manager.GetAnimatedModel()->GetTransform().SetPosition({0.0f, -1000.0f, 0.0f});
+    engine_->RunFrames(2);
+    EXPECT_EQ(manager.getGameStatus(), GameStatus::GameRunning);
 }
 
 TEST_F(MyGameManagerTest, GetInstanceFindsTheSceneManagerAndReplacesAStaleCache) {
