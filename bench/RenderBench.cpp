@@ -163,7 +163,7 @@ void BM_FiveHundredLitCubes(benchmark::State& state) {
     state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_map"] = stats.shadowMapSize;
-    state.counters["msaa"] = stats.msaaSamples;
+    state.counters["edge_smoothing"] = stats.edgeSmoothing;
     state.counters["ui_commands"] = stats.interfaceCommands;
     state.SetLabel(std::string("quality ") + engine::QualitySettings::LevelName(static_cast<int>(state.range(0))) +
                    (state.range(1) != 0 ? ", full-screen panel" : ", HUD"));

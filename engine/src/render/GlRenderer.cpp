@@ -17,11 +17,12 @@ namespace {
 constexpr const char* VARIANT_DEFINES[] = {"#define LIT\n", "#define UNLIT\n", "#define LIT\n#define FOLIAGE\n"};
 constexpr const char* VARIANT_NAMES[] = {"Lit", "Unlit", "Foliage"};
 
-GLuint MakeDepthTexture(int size) {
+GLuint MakeDepthTexture(int width, int height) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,12 +71,12 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    noShadow_ = MakeDepthTexture(1);
+    noShadow_ = MakeDepthTexture(1, 1);
+    if (valid_) WarmUp();
 }
 
 GlRenderer::~GlRenderer() {
-    FreeTargets();
-    EnsureShadowMap(0);
+    EnsureShadowMap(0, 0);
     glDeleteTextures(1, &noShadow_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &particleBuffer_);
@@ -85,8 +86,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &interfaceIndices_);
 }
 
-GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed) {
-    const int key = variant * 4 + (textured ? 2 : 0) + (shadowed ? 1 : 0);
+GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed, bool edges) {
+    const int key = variant * 8 + (edges ? 4 : 0) + (textured ? 2 : 0) + (shadowed ? 1 : 0);
     if (const auto found = surfaces_.find(key); found != surfaces_.end())
         return found->second.program->Valid() ? &found->second : nullptr;
     Surface& surface = surfaces_[key];
@@ -94,6 +95,7 @@ GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool sha
     std::string defines = VARIANT_DEFINES[variant];
     if (textured) defines += "#define TEXTURED\n";
     if (shadowed) defines += "#define SHADOWS\n";
+    if (edges) defines += "#define EDGES\n";
     GlProgram& p = *surface.program;
     if (!p.Build(VARIANT_NAMES[variant], shaders::SURFACE_VERTEX, shaders::SURFACE_FRAGMENT, defines)) return nullptr;
     surface.viewProjection = p.Uniform("uViewProjection");
@@ -110,6 +112,7 @@ GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool sha
     surface.cameraPosition = p.Uniform("uCameraPosition");
     surface.fogColor = p.Uniform("uFogColor");
     surface.fogDensity = p.Uniform("uFogDensity");
+    surface.eye = p.Uniform("uEye");
     p.Use();
     glUniform1i(surface.mainTex, 0);
     glUniform1i(surface.shadowMap, 1);
@@ -118,7 +121,7 @@ GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool sha
 
 // The surface programs are built as they are first needed; a broken one shows here already.
 bool GlRenderer::BuildPrograms() {
-    bool ok = SurfaceFor(0, false, false) != nullptr;
+    bool ok = SurfaceFor(0, false, false, false) != nullptr;
     ok = shadowProgram_.Build("Shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT) && ok;
     if (shadowProgram_.Valid()) shadowViewProjection_ = shadowProgram_.Uniform("uLightViewProjection");
     ok = particleProgram_.Build("Particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT) && ok;
@@ -140,44 +143,15 @@ bool GlRenderer::BuildPrograms() {
 
 // --- frame buffers
 
-void GlRenderer::EnsureTargets(int width, int height, int samples) {
-    if (samples == samples_ && (samples == 0 || (width == targetWidth_ && height == targetHeight_))) return;
-    FreeTargets();
-    samples_ = samples;
-    if (samples == 0) return;  // straight into the window
-    targetWidth_ = width;
-    targetHeight_ = height;
-    glGenFramebuffers(1, &sceneFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    FramebufferComplete("multisampled scene");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::FreeTargets() {
-    glDeleteFramebuffers(1, &sceneFramebuffer_);
-    glDeleteRenderbuffers(1, &sceneColor_);
-    glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
-    targetWidth_ = targetHeight_ = 0;
-    samples_ = 0;
-}
-
-void GlRenderer::EnsureShadowMap(int size) {
-    if (size == shadowSize_) return;
+void GlRenderer::EnsureShadowMap(int width, int height) {
+    if (width == shadowWidth_ && height == shadowHeight_) return;
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowDepth_);
     shadowFramebuffer_ = shadowDepth_ = 0;
-    shadowSize_ = size;
-    if (size == 0) return;
-    shadowDepth_ = MakeDepthTexture(size);
+    shadowWidth_ = width;
+    shadowHeight_ = height;
+    if (width == 0 || height == 0) return;
+    shadowDepth_ = MakeDepthTexture(width, height);
     glGenFramebuffers(1, &shadowFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
@@ -193,9 +167,7 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     stats = {};
     if (!valid_ || width <= 0 || height <= 0) return;
     ++frame_;
-    const int samples = QualitySettings::AntiAliasing();
-    EnsureTargets(width, height, samples);
-    stats.msaaSamples = samples;
+    stats.edgeSmoothing = QualitySettings::EdgeSmoothing();
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
 
@@ -207,7 +179,7 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     UploadInstances(scene_.main, light.shadows);
     if (light.shadows) DrawShadowMap(light, stats);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? sceneFramebuffer_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     if (cameras.empty() || cameras.front()->clearFlags != CameraClearFlags::SolidColor) {
@@ -219,12 +191,6 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     for (const Camera* camera : cameras) DrawCamera(*camera, aspect, light, stats);
     stats.cameras = static_cast<int>(cameras.size());
 
-    if (samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (interface != nullptr) DrawInterface(*interface, width, height, stats);
     width_ = width;
     height_ = height;

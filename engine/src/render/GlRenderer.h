@@ -28,10 +28,11 @@ class Texture;
 class World;
 struct UiDrawList;
 
-// The OpenGL drawing behind RenderSystem. The scene is drawn straight into the window's back
-// buffer, or, when the quality level asks for multisampling, into a multisampled frame buffer
-// resolved into it; the interface goes over it there. Full-frame copies are what a software
-// rasteriser pays most for, so there is no other. Needs the window's context to be current.
+// The OpenGL drawing behind RenderSystem. The scene and the interface over it are drawn straight
+// into the window's back buffer: full-frame copies and multisampled targets are what a software
+// rasteriser pays most for, so there are none. Edges are smoothed, at the quality levels that
+// ask for it, by antialiased lines over the outlines (see DrawCamera). Needs the window's context
+// to be current.
 class GlRenderer {
 public:
     GlRenderer();
@@ -75,6 +76,7 @@ private:
     };
     struct ObjectData {
         std::array<float, INSTANCE_FLOATS> instance;
+        Matrix4x4 model;
         Vector3 position;
         float depth;  // along the main camera's view, for drawing near to far
     };
@@ -88,7 +90,7 @@ private:
     struct Surface {
         std::unique_ptr<GlProgram> program;
         GLint viewProjection, lightViewProjection, uvTransform, color, mainTex, lightDirection, lightColor, ambient,
-            shadowMap, shadowStrength, shadowBias, cameraPosition, fogColor, fogDensity;
+            shadowMap, shadowStrength, shadowBias, cameraPosition, fogColor, fogDensity, eye;
     };
     struct LightSetup {
         const Light* light = nullptr;
@@ -119,12 +121,13 @@ private:
     };
 
     bool BuildPrograms();
+    // Draws with every program in the states the frames use, so that the driver has finished
+    // them all before the first frame (GlWarmUp.cpp).
+    void WarmUp();
     void GatherScene(World& world);
     // The main texture a material names, looked up once per material and file name.
     GLuint TextureOf(const Material& material, int frame);
-    void EnsureTargets(int width, int height, int samples);
-    void EnsureShadowMap(int size);
-    void FreeTargets();
+    void EnsureShadowMap(int width, int height);
 
     // --- the scene (GlScenePass.cpp)
     void CollectScene(int frame);
@@ -134,10 +137,10 @@ private:
     void DrawShadowMap(const LightSetup& light, RenderStats& stats);
     void DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats);
     // The surface program for a variant, built on first use; nullptr when it does not build.
-    Surface* SurfaceFor(int variant, bool textured, bool shadowed);
-    void UseSurface(Surface& surface, const Matrix4x4& viewProjection, const Vector3& cameraPosition,
-                    const LightSetup& light);
+    Surface* SurfaceFor(int variant, bool textured, bool shadowed, bool edges);
+    void UseSurface(Surface& surface, const Camera& camera, const Matrix4x4& viewProjection, const LightSetup& light);
     void DrawItemBatch(const Batch& batch, RenderStats& stats);
+    void DrawEdgeBatch(const Batch& batch, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
 
     // --- the interface (GlInterfacePass.cpp)
@@ -152,7 +155,7 @@ private:
         std::shared_ptr<const Texture> image;
     };
     std::map<std::int64_t, MaterialImage> materialImages_;  // by material identity
-    std::map<int, Surface> surfaces_;                       // by variant, textured, shadowed (see SurfaceFor)
+    std::map<int, Surface> surfaces_;                       // by variant, textured, shadowed, edges (see SurfaceFor)
     GlProgram shadowProgram_;
     GLint shadowViewProjection_ = -1;
     GlProgram particleProgram_;
@@ -161,9 +164,7 @@ private:
 
     // Frame buffers.
     int width_ = 0, height_ = 0;  // of the last frame drawn
-    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0;
-    GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // multisampled; 0 when not
-    int shadowSize_ = 0;
+    int shadowWidth_ = 0, shadowHeight_ = 0;
     GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
     GLuint noShadow_ = 0;  // a 1x1 depth texture bound when there is no shadow map
 

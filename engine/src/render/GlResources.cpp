@@ -1,7 +1,11 @@
 #include "src/render/GlResources.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/debug/Log.h"
 #include "engine/render/Mesh.h"
@@ -19,16 +23,122 @@ struct Vertex {
     float normal[3];
     float uv[2];
 };
+
+// One end of an edge line: the edge's two sides (the triangles that share it), each with its
+// surface vertex there, and what decides in the vertex shader whether the edge is an outline.
+struct EdgeVertex {
+    Vertex side;           // as the triangle on side A has it
+    float otherNormal[3];  // the vertex normal of side B's triangle here
+    float otherUv[2];
+    float faceNormal[3];       // side A's triangle, unit
+    float otherFaceNormal[3];  // side B's; zero for an open edge
+    float centre[3];           // of the edge, so that both ends decide alike
+};
+
+// Faces this close (the cosine of the angle between their normals) lie in one plane: the edge
+// between them is never an outline.
+constexpr float FLAT_COSINE = 0.9999f;
+
+// Positions are compared to the micrometre, so that the copies of a corner that flat-faced
+// meshes keep per face count as one.
+using PointKey = std::tuple<long long, long long, long long>;
+PointKey KeyOf(const Vector3& p) {
+    constexpr float SCALE = 1e6f;
+    return {std::llround(p.x * SCALE), std::llround(p.y * SCALE), std::llround(p.z * SCALE)};
+}
+
+// The lines the edge-smoothing pass may draw for one sub-mesh's triangles, two vertices each, in
+// `out`: one per edge, except edges between two triangles in one plane (a quad's diagonal),
+// which are never an outline. The vertex shader keeps a line only where exactly one of its
+// sides faces the camera (an open edge: where its one side does), and shades it as that side:
+// the outline against what lies behind. Creases between two faces that both face the camera
+// are left alone: where two pieces of a course meet, one piece's crease lies in the other's
+// face, and a line there would show through it.
+void BuildEdges(const Mesh& mesh, std::span<const std::uint32_t> triangles, const std::vector<Vertex>& vertices,
+                std::vector<EdgeVertex>& out) {
+    const std::size_t count = triangles.size() / 3;
+    std::vector<Vector3> faceNormals(count);
+    // Per edge (its ends' positions, in order), the triangles on it and their vertices there.
+    struct Side {
+        std::size_t triangle;
+        std::uint32_t from, to;  // vertex indices at the edge's first and second end
+    };
+    std::map<std::pair<PointKey, PointKey>, std::vector<Side>> byEdge;
+    std::vector<std::pair<PointKey, PointKey>> order;  // edges as first met, for a stable layout
+    for (std::size_t t = 0; t < count; ++t) {
+        const Vector3& a = mesh.vertices[triangles[t * 3]];
+        const Vector3& b = mesh.vertices[triangles[t * 3 + 1]];
+        const Vector3& c = mesh.vertices[triangles[t * 3 + 2]];
+        faceNormals[t] = Vector3::Cross(b - a, c - a).Normalized();
+        if (faceNormals[t].SqrMagnitude() == 0.0f) continue;  // a degenerate triangle has no outline
+        for (int e = 0; e < 3; ++e) {
+            std::uint32_t i0 = triangles[t * 3 + e];
+            std::uint32_t i1 = triangles[t * 3 + (e + 1) % 3];
+            PointKey from = KeyOf(mesh.vertices[i0]);
+            PointKey to = KeyOf(mesh.vertices[i1]);
+            if (to < from) {
+                std::swap(from, to);
+                std::swap(i0, i1);
+            }
+            auto [it, added] = byEdge.try_emplace({from, to});
+            if (added) order.push_back(it->first);
+            it->second.push_back({t, i0, i1});
+        }
+    }
+    for (const auto& key : order) {
+        const std::vector<Side>& sides = byEdge[key];
+        const Side& a = sides.front();
+        const Vector3& faceA = faceNormals[a.triangle];
+        // A third triangle on one edge (a mesh that is not a closed surface) pairs with the first.
+        for (std::size_t other = 1; other < std::max<std::size_t>(sides.size(), 2); ++other) {
+            const Side* b = other < sides.size() ? &sides[other] : nullptr;
+            const Vector3 faceB = b != nullptr ? faceNormals[b->triangle] : Vector3::Zero();
+            if (b != nullptr && Vector3::Dot(faceA, faceB) > FLAT_COSINE) continue;
+            const Vector3 centre = (mesh.vertices[a.from] + mesh.vertices[a.to]) * 0.5f;
+            for (int end = 0; end < 2; ++end) {
+                const Vertex& own = vertices[end == 0 ? a.from : a.to];
+                const Vertex& across = b != nullptr ? vertices[end == 0 ? b->from : b->to] : own;
+                out.push_back({own,
+                               {across.normal[0], across.normal[1], across.normal[2]},
+                               {across.uv[0], across.uv[1]},
+                               {faceA.x, faceA.y, faceA.z},
+                               {faceB.x, faceB.y, faceB.z},
+                               {centre.x, centre.y, centre.z}});
+            }
+        }
+    }
+}
+
+void PointSurfaceAttributes(GLsizei stride) {
+    using shaders::ATTRIBUTE_NORMAL, shaders::ATTRIBUTE_POSITION, shaders::ATTRIBUTE_UV;
+    glEnableVertexAttribArray(ATTRIBUTE_POSITION);
+    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(ATTRIBUTE_NORMAL);
+    glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(ATTRIBUTE_UV);
+    glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    for (unsigned i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(shaders::ATTRIBUTE_MODEL + i);
+        glVertexAttribDivisor(shaders::ATTRIBUTE_MODEL + i, 1);
+    }
+}
 }  // namespace
 
 // --- meshes
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [id, entry] : entries_) {
-        glDeleteVertexArrays(1, &entry.vertexArray);
-        glDeleteBuffers(1, &entry.vertexBuffer);
-        glDeleteBuffers(1, &entry.indexBuffer);
-    }
+    for (auto& [id, entry] : entries_) Free(entry);
+}
+
+void GlMeshCache::Free(GlMesh& entry) {
+    glDeleteVertexArrays(1, &entry.vertexArray);
+    glDeleteBuffers(1, &entry.vertexBuffer);
+    glDeleteBuffers(1, &entry.indexBuffer);
+    glDeleteVertexArrays(1, &entry.edgeArray);
+    glDeleteBuffers(1, &entry.edgeBuffer);
 }
 
 const GlMesh* GlMeshCache::Get(const Mesh& mesh, int frame) {
@@ -40,20 +150,22 @@ const GlMesh* GlMeshCache::Get(const Mesh& mesh, int frame) {
         glBindVertexArray(entry.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-        using shaders::ATTRIBUTE_NORMAL, shaders::ATTRIBUTE_POSITION, shaders::ATTRIBUTE_UV;
-        glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-        glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(ATTRIBUTE_NORMAL);
-        glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(ATTRIBUTE_UV);
-        glVertexAttribPointer(ATTRIBUTE_UV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        for (unsigned i = 0; i < 7; ++i) {
-            glEnableVertexAttribArray(shaders::ATTRIBUTE_MODEL + i);
-            glVertexAttribDivisor(shaders::ATTRIBUTE_MODEL + i, 1);
-        }
+        PointSurfaceAttributes(sizeof(Vertex));
+        glGenVertexArrays(1, &entry.edgeArray);
+        glGenBuffers(1, &entry.edgeBuffer);
+        glBindVertexArray(entry.edgeArray);
+        glBindBuffer(GL_ARRAY_BUFFER, entry.edgeBuffer);
+        PointSurfaceAttributes(sizeof(EdgeVertex));
+        const auto edgeAttribute = [](unsigned location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(EdgeVertex),
+                                  reinterpret_cast<const void*>(offset));
+        };
+        edgeAttribute(shaders::ATTRIBUTE_OTHER_NORMAL, 3, offsetof(EdgeVertex, otherNormal));
+        edgeAttribute(shaders::ATTRIBUTE_OTHER_UV, 2, offsetof(EdgeVertex, otherUv));
+        edgeAttribute(shaders::ATTRIBUTE_FACE_NORMAL, 3, offsetof(EdgeVertex, faceNormal));
+        edgeAttribute(shaders::ATTRIBUTE_OTHER_FACE_NORMAL, 3, offsetof(EdgeVertex, otherFaceNormal));
+        edgeAttribute(shaders::ATTRIBUTE_EDGE_CENTRE, 3, offsetof(EdgeVertex, centre));
         glBindVertexArray(0);
     }
     if (entry.version != mesh.Version()) Upload(mesh, entry);
@@ -64,6 +176,7 @@ const GlMesh* GlMeshCache::Get(const Mesh& mesh, int frame) {
 void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
     entry.version = mesh.Version();
     entry.subMeshes.clear();
+    entry.edges.clear();
     entry.drawable = false;
     const std::size_t count = mesh.vertices.size();
 
@@ -97,8 +210,11 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
         normals = &computed->normals;
     }
     std::vector<Vertex> vertices(count);
+    entry.boundsMin = entry.boundsMax = mesh.vertices.front();
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3& p = mesh.vertices[i];
+        entry.boundsMin = Vector3::Min(entry.boundsMin, p);
+        entry.boundsMax = Vector3::Max(entry.boundsMax, p);
         const Vector3& n = (*normals)[i];
         const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
         vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
@@ -110,6 +226,19 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
                  GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_DYNAMIC_DRAW);
+    std::vector<EdgeVertex> edges;
+    for (const GlMesh::SubMesh& part : entry.subMeshes) {
+        const auto first = static_cast<GLint>(edges.size());
+        BuildEdges(mesh,
+                   std::span<const std::uint32_t>(indices).subspan(part.firstByte / sizeof(std::uint32_t),
+                                                                   static_cast<std::size_t>(part.indexCount)),
+                   vertices, edges);
+        entry.edges.push_back({first, static_cast<GLsizei>(edges.size()) - first});
+    }
+    glBindVertexArray(entry.edgeArray);
+    glBindBuffer(GL_ARRAY_BUFFER, entry.edgeBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(EdgeVertex)), edges.data(),
+                 GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
     entry.drawable = true;
 }
@@ -117,9 +246,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
 void GlMeshCache::Evict(int frame) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame - it->second.lastUsedFrame > UNUSED_FRAMES_BEFORE_FREE) {
-            glDeleteVertexArrays(1, &it->second.vertexArray);
-            glDeleteBuffers(1, &it->second.vertexBuffer);
-            glDeleteBuffers(1, &it->second.indexBuffer);
+            Free(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -185,10 +312,52 @@ void GlTextureCache::Upload(const Texture& texture, GLuint id) {
     // Mipmaps keep surfaces seen at a distance from shimmering; coverage textures (the font
     // atlas) are drawn near their own size and stay sharp without them.
     const bool mipmaps = texture.smooth && !texture.alphaOnly;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const int levels = mipmaps ? UploadMipmaps(texture) : 0;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (texture.smooth ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture.smooth ? GL_LINEAR : GL_NEAREST);
+}
+
+// Each level the average of 2 x 2 pixels of the one above (the last row or column of an odd
+// size counted twice), down to 1 x 1, made here rather than by glGenerateMipmap: a software
+// rasteriser makes mipmaps by drawing, and compiles that drawing's code on first use, which
+// cost the frame that first showed a picture a tenth of a second.
+int GlTextureCache::UploadMipmaps(const Texture& texture) {
+    int width = texture.Width();
+    int height = texture.Height();
+    std::vector<std::uint32_t> above(texture.Pixels().begin(), texture.Pixels().end());
+    std::vector<std::uint32_t> level;
+    int count = 0;
+    while (width > 1 || height > 1) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        level.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(y * 2, height - 1);
+            const int y1 = std::min(y * 2 + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(x * 2, width - 1);
+                const int x1 = std::min(x * 2 + 1, width - 1);
+                const std::uint32_t corners[4] = {
+                    above[static_cast<std::size_t>(y0) * width + x0], above[static_cast<std::size_t>(y0) * width + x1],
+                    above[static_cast<std::size_t>(y1) * width + x0], above[static_cast<std::size_t>(y1) * width + x1]};
+                std::uint32_t averaged = 0;
+                for (int channel = 0; channel < 32; channel += 8) {
+                    std::uint32_t sum = 2;  // rounds to nearest
+                    for (const std::uint32_t c : corners) sum += (c >> channel) & 0xFFu;
+                    averaged |= (sum / 4) << channel;
+                }
+                level[static_cast<std::size_t>(y) * w + x] = averaged;
+            }
+        }
+        ++count;
+        glTexImage2D(GL_TEXTURE_2D, count, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        width = w;
+        height = h;
+    }
+    return count;
 }
 
 void GlTextureCache::Evict(int frame) {

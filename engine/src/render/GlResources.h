@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/math/Vector3.h"
+
 namespace engine {
 
 class Mesh;
@@ -19,12 +21,22 @@ struct GlMesh {
         GLsizei indexCount = 0;
         std::size_t firstByte = 0;  // into the index buffer
     };
+    // The edges that can show as an outline, per sub-mesh: line pairs in `edgeBuffer` (see
+    // BuildEdges), drawn by the edge-smoothing pass.
+    struct EdgeRange {
+        GLint first = 0;  // vertex
+        GLsizei count = 0;
+    };
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint edgeArray = 0;
+    GLuint edgeBuffer = 0;
     std::uint64_t version = 0;  // of the Mesh last uploaded
     std::vector<SubMesh> subMeshes;
-    bool drawable = false;  // false for an empty mesh or one with indices out of range
+    std::vector<EdgeRange> edges;  // one per sub-mesh
+    Vector3 boundsMin, boundsMax;  // of the vertices, in the mesh's own space
+    bool drawable = false;         // false for an empty mesh or one with indices out of range
     int lastUsedFrame = 0;
 };
 
@@ -43,6 +55,7 @@ public:
 
 private:
     void Upload(const Mesh& mesh, GlMesh& entry);
+    static void Free(GlMesh& entry);
 
     std::map<std::int64_t, GlMesh> entries_;
 };
@@ -74,6 +87,8 @@ private:
         int lastUsedFrame = 0;
     };
     static void Upload(const Texture& texture, GLuint id);
+    // Levels 1 and on of the bound texture, from the image; the number of levels added.
+    static int UploadMipmaps(const Texture& texture);
 
     std::map<const Texture*, Entry> entries_;
     GLuint white_ = 0;

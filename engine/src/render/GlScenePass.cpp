@@ -1,6 +1,7 @@
 // The 3D part of a frame: what the cameras see, the shadow map and the particles.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -146,6 +147,7 @@ void GlRenderer::CollectScene(int frame) {
         bool mirrored = false;
         const Matrix4x4 model = renderer->GetTransform().LocalToWorldMatrix();
         FillInstance(model, object.instance, mirrored);
+        object.model = model;
         object.position = {model(0, 3), model(1, 3), model(2, 3)};
         const auto objectIndex = static_cast<std::uint32_t>(objects_.size());
         objects_.push_back(object);
@@ -276,46 +278,86 @@ GlRenderer::LightSetup GlRenderer::SetUpLight(float aspect) {
     setup.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
 
     const int mapSize = QualitySettings::ShadowMapSize();
-    EnsureShadowMap(light.shadows ? mapSize : 0);
     const bool anyCaster =
         std::any_of(items_.begin(), items_.end(), [](const DrawItem& i) { return i.castShadows && !i.transparent; });
-    if (!light.shadows || mapSize == 0 || scene_.main == nullptr || !anyCaster || setup.strength == 0.0f) return setup;
-
-    // The region to shadow: the slice of the main camera's view up to the shadow distance,
-    // taken as the sphere around its corners so that the map does not swim as the camera turns.
+    if (!light.shadows || mapSize == 0 || scene_.main == nullptr || !anyCaster || setup.strength == 0.0f) {
+        EnsureShadowMap(0, 0);
+        return setup;
+    }
     const Camera& camera = *scene_.main;
     const Transform& eye = camera.GetTransform();
-    const float nearDepth = camera.nearClipPlane;
-    const float farDepth = std::max(nearDepth + 0.01f, std::min(camera.farClipPlane, SHADOW_DISTANCE));
-    Vector3 corners[8];
+    const Vector3 eyePosition = eye.Position();
+    const Vector3 along = eye.Forward();
+
+    // The region to shadow: the slice of the main camera's view between the nearest and the
+    // farthest surface that receives a shadow (up to the shadow distance). A side view looks at
+    // a course a few metres deep, so this is a shallow box much smaller than the whole view.
+    float nearDepth = std::numeric_limits<float>::max();
+    float farDepth = std::numeric_limits<float>::lowest();
+    for (const DrawItem& item : items_) {
+        if (item.transparent || !item.receiveShadows || item.variant == VARIANT_UNLIT) continue;
+        const Matrix4x4& model = objects_[item.object].model;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local{(corner & 1) != 0 ? item.mesh->boundsMax.x : item.mesh->boundsMin.x,
+                                (corner & 2) != 0 ? item.mesh->boundsMax.y : item.mesh->boundsMin.y,
+                                (corner & 4) != 0 ? item.mesh->boundsMax.z : item.mesh->boundsMin.z};
+            const float depth = Vector3::Dot(model.MultiplyPoint3x4(local) - eyePosition, along);
+            nearDepth = std::min(nearDepth, depth);
+            farDepth = std::max(farDepth, depth);
+        }
+    }
+    const float shadowFar = std::min(camera.farClipPlane, SHADOW_DISTANCE);
+    nearDepth = std::max(nearDepth, camera.nearClipPlane);
+    farDepth = std::min(farDepth, shadowFar);
+    if (nearDepth >= farDepth) {
+        EnsureShadowMap(0, 0);
+        return setup;
+    }
+    // Whole metres, so that the region keeps its size (and the texels theirs) while the course
+    // passes by.
+    nearDepth = std::max(camera.nearClipPlane, std::floor(nearDepth));
+    farDepth = std::min(shadowFar, std::ceil(farDepth));
+
+    const Vector3 up = std::abs(forward.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    const Matrix4x4 orientation = Matrix4x4::LookAtLH(Vector3::Zero(), forward, up);
+    Vector3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::max()};
+    Vector3 high = -low;
     for (int i = 0; i < 8; ++i) {
         const float depth = (i & 4) != 0 ? farDepth : nearDepth;
         const float halfHeight = camera.orthographic ? camera.orthographicSize
                                                      : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad) * depth;
         const float x = ((i & 1) != 0 ? 1.0f : -1.0f) * halfHeight * aspect;
         const float y = ((i & 2) != 0 ? 1.0f : -1.0f) * halfHeight;
-        corners[i] = eye.Position() + eye.Right() * x + eye.Up() * y + eye.Forward() * depth;
+        const Vector3 inLight =
+            orientation.MultiplyPoint3x4(eyePosition + eye.Right() * x + eye.Up() * y + along * depth);
+        low = Vector3::Min(low, inLight);
+        high = Vector3::Max(high, inLight);
     }
-    Vector3 centre;
-    for (const Vector3& c : corners) centre += c / 8.0f;
-    float radius = 0.0f;
-    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
-    radius = std::ceil(radius);  // steps of a metre keep the texel size steady while the camera zooms
+    // Half extents in steps of half a metre, for the same reason; the map's longer edge takes
+    // the full size, the shorter one what the region's shape needs (in steps of 32 texels).
+    const float halfX = std::ceil((high.x - low.x)) * 0.5f;
+    const float halfY = std::ceil((high.y - low.y)) * 0.5f;
+    const bool wide = halfX >= halfY;
+    const int shortEdge = std::clamp(
+        static_cast<int>(std::ceil(static_cast<float>(mapSize) * (wide ? halfY / halfX : halfX / halfY) / 32.0f)) * 32,
+        32, mapSize);
+    const int mapWidth = wide ? mapSize : shortEdge;
+    const int mapHeight = wide ? shortEdge : mapSize;
+    EnsureShadowMap(mapWidth, mapHeight);
 
     // Whole texels in the light's plane, so that edges stay put while the camera moves.
-    const Vector3 up = std::abs(forward.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
-    const Matrix4x4 orientation = Matrix4x4::LookAtLH(Vector3::Zero(), forward, up);
-    const float texel = 2.0f * radius / static_cast<float>(mapSize);
-    Vector3 inLight = orientation.MultiplyPoint3x4(centre);
-    inLight.x = std::floor(inLight.x / texel) * texel;
-    inLight.y = std::floor(inLight.y / texel) * texel;
-    centre = orientation.Inverse().MultiplyPoint3x4(inLight);
-
-    const float depthRange = 2.0f * radius + CASTER_MARGIN;
-    const Vector3 lightEye = centre - forward * (radius + CASTER_MARGIN);
-    setup.viewProjection =
-        Matrix4x4::OrthoLH(radius, 1.0f, 0.0f, depthRange) * Matrix4x4::LookAtLH(lightEye, centre, up);
-    setup.bias = texel / depthRange;
+    const float texelX = 2.0f * halfX / static_cast<float>(mapWidth);
+    const float texelY = 2.0f * halfY / static_cast<float>(mapHeight);
+    Vector3 centre = (low + high) * 0.5f;
+    centre.x = std::floor(centre.x / texelX) * texelX;
+    centre.y = std::floor(centre.y / texelY) * texelY;
+    const float depthRange = (high.z - low.z) + CASTER_MARGIN;
+    centre.z = low.z - CASTER_MARGIN;  // the light's eye: casters up to the margin beyond the region
+    const Vector3 lightEye = orientation.Inverse().MultiplyPoint3x4(centre);
+    setup.viewProjection = Matrix4x4::OrthoLH(halfY, halfX / halfY, 0.0f, depthRange) *
+                           Matrix4x4::LookAtLH(lightEye, lightEye + forward, up);
+    setup.bias = std::max(texelX, texelY) / depthRange;
     setup.shadows = true;
     return setup;
 }
@@ -325,7 +367,7 @@ GlRenderer::LightSetup GlRenderer::SetUpLight(float aspect) {
 // nothing here. One-sided pieces therefore cast no shadow.
 void GlRenderer::DrawShadowMap(const LightSetup& light, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    glViewport(0, 0, shadowWidth_, shadowHeight_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -345,13 +387,16 @@ void GlRenderer::DrawShadowMap(const LightSetup& light, RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     stats.shadowMap = true;
-    stats.shadowMapSize = shadowSize_;
+    stats.shadowMapSize = std::max(shadowWidth_, shadowHeight_);
+    stats.shadowMapHeight = std::min(shadowWidth_, shadowHeight_);
 }
 
 // --- cameras
 
-void GlRenderer::UseSurface(Surface& surface, const Matrix4x4& viewProjection, const Vector3& cameraPosition,
+void GlRenderer::UseSurface(Surface& surface, const Camera& camera, const Matrix4x4& viewProjection,
                             const LightSetup& light) {
+    const Transform& eye = camera.GetTransform();
+    const Vector3 cameraPosition = eye.Position();
     GlProgram& program = *surface.program;
     program.Use();
     glUniformMatrix4fv(surface.viewProjection, 1, GL_FALSE, viewProjection.Data());
@@ -363,6 +408,10 @@ void GlRenderer::UseSurface(Surface& surface, const Matrix4x4& viewProjection, c
     glUniform1f(surface.fogDensity, light.fogDensity);
     glUniform3f(surface.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
     glUniform1f(surface.shadowBias, light.bias);
+    if (surface.eye >= 0) {
+        const Vector3 towards = camera.orthographic ? -eye.Forward() : cameraPosition;
+        glUniform4f(surface.eye, towards.x, towards.y, towards.z, camera.orthographic ? 0.0f : 1.0f);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, light.shadows ? shadowDepth_ : noShadow_);
     glActiveTexture(GL_TEXTURE0);
@@ -384,10 +433,21 @@ void GlRenderer::DrawItemBatch(const Batch& batch, RenderStats& stats) {
     stats.triangles += part.indexCount / 3 * static_cast<int>(batch.instanceCount);
 }
 
+void GlRenderer::DrawEdgeBatch(const Batch& batch, RenderStats& stats) {
+    const DrawItem& item = *batch.item;
+    const GlMesh::EdgeRange& lines = item.mesh->edges[static_cast<std::size_t>(item.subMesh)];
+    if (lines.count == 0) return;
+    glBindVertexArray(item.mesh->edgeArray);
+    PointInstanceAttributes(instanceBuffer_,
+                            static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float));
+    glDrawArraysInstanced(GL_LINES, lines.first, lines.count, static_cast<GLsizei>(batch.instanceCount));
+    ++stats.drawCalls;
+    ++stats.edgeDrawCalls;
+}
+
 void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats) {
     const Matrix4x4 view = camera.ViewMatrix();
     const Matrix4x4 viewProjection = camera.ProjectionMatrix(aspect) * view;
-    const Vector3 cameraPosition = camera.GetTransform().Position();
 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -410,13 +470,14 @@ void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup
     Surface* surface = nullptr;
     const Material* material = nullptr;
     float shadowStrength = -1.0f;
+    bool edges = false;
     // False when the item's program does not build (logged): it is skipped.
     const auto prepare = [&](const DrawItem& item) {
         const bool shadowed = light.shadows && item.receiveShadows && item.variant != VARIANT_UNLIT;
-        Surface* wanted = SurfaceFor(item.variant, item.texture != textures_.White(), shadowed);
+        Surface* wanted = SurfaceFor(item.variant, item.texture != textures_.White(), shadowed, edges);
         if (wanted == nullptr) return false;
         if (wanted != surface) {
-            UseSurface(*wanted, viewProjection, cameraPosition, light);
+            UseSurface(*wanted, camera, viewProjection, light);
             surface = wanted;
             material = nullptr;
             shadowStrength = -1.0f;
@@ -441,6 +502,30 @@ void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup
 
     for (const Batch& batch : opaqueBatches_)
         if (prepare(*batch.item)) DrawItemBatch(batch, stats);
+
+    // Edge smoothing: every opaque batch again as its outline of antialiased lines, blended over
+    // what was drawn. A line's outer half lies over the background and fades it into the
+    // surface's colour: the stair-steps of the outline turn into a soft edge, at the cost of a
+    // line per silhouette and crease edge, where multisampling would shade, store and resolve
+    // every pixel several times over.
+    if (QualitySettings::EdgeSmoothing() && !opaqueBatches_.empty()) {
+        edges = true;
+        surface = nullptr;
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        for (const Batch& batch : opaqueBatches_)
+            if (prepare(*batch.item)) DrawEdgeBatch(batch, stats);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_LINE_SMOOTH);
+        edges = false;
+        surface = nullptr;
+    }
 
     if (!transparentItems_.empty()) {
         // Far to near, by the distance of each object's origin along the view.

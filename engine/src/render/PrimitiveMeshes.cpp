@@ -12,9 +12,14 @@ namespace engine {
 
 namespace {
 
-constexpr int ROUND_SEGMENTS = 24;  // around the y axis
-constexpr int SPHERE_RINGS = 16;    // pole to pole
-constexpr int CAP_RINGS = 8;        // per capsule hemisphere
+// Around the y axis. Cylinders keep more: their flat ends show their outline face-on, and a
+// barrel fills a good part of the screen. Spheres and capsules are lit smoothly per vertex, and
+// in a side view they are small (a rider's limbs and head): fewer segments cost fewer vertices
+// in every pass (scene, shadow, edge lines) without a visible corner.
+constexpr int ROUND_SEGMENTS = 24;
+constexpr int SMOOTH_SEGMENTS = 16;
+constexpr int SPHERE_RINGS = 12;  // pole to pole
+constexpr int CAP_RINGS = 4;      // per capsule hemisphere
 
 // Appends a quad a-b-c-d whose corners run counter-clockwise on screen as seen from its front
 // (so Cross(b - a, d - a) points into the solid), as the two clockwise triangles a-c-b, a-d-c.
@@ -65,12 +70,12 @@ struct Ring {
     float v;
 };
 
-void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings) {
+void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
     const int first = static_cast<int>(mesh.vertices.size());
-    const int perRing = ROUND_SEGMENTS + 1;  // the seam is doubled for its texture coordinates
+    const int perRing = segments + 1;  // the seam is doubled for its texture coordinates
     for (const Ring& ring : rings) {
-        for (int s = 0; s <= ROUND_SEGMENTS; ++s) {
-            const float u = static_cast<float>(s) / ROUND_SEGMENTS;
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
             const float angle = u * 2.0f * Mathf::PI;
             const float x = std::sin(angle), z = -std::cos(angle);  // from -z, turning towards +x
             AddVertex(mesh, {x * ring.radius, ring.y, z * ring.radius},
@@ -78,7 +83,7 @@ void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings) {
         }
     }
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-        for (int s = 0; s < ROUND_SEGMENTS; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const int a = first + static_cast<int>(r) * perRing + s;
             const int above = a + perRing;
             // The angle grows to the right as seen from outside, so a + 1, above + 1, above, a
@@ -117,13 +122,13 @@ std::unique_ptr<Mesh> Sphere() {
         const float radial = std::sin(polar), y = std::cos(polar);
         rings.push_back({0.5f * radial, 0.5f * y, radial, y, t});
     }
-    AddRevolution(*mesh, rings);
+    AddRevolution(*mesh, rings, SMOOTH_SEGMENTS);
     return mesh;
 }
 
 std::unique_ptr<Mesh> Cylinder() {
     auto mesh = std::make_unique<Mesh>("Cylinder");
-    AddRevolution(*mesh, {{0.5f, -1.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f, 1.0f}});
+    AddRevolution(*mesh, {{0.5f, -1.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f, 1.0f}}, ROUND_SEGMENTS);
     AddDisc(*mesh, 0.5f, 1.0f, 1.0f);
     AddDisc(*mesh, 0.5f, -1.0f, -1.0f);
     return mesh;
@@ -143,7 +148,7 @@ std::unique_ptr<Mesh> Capsule() {
         const float radial = std::sin(polar), y = std::cos(polar);
         rings.push_back({0.5f * radial, 0.5f + 0.5f * y, radial, y, 0.75f + 0.25f * y});
     }
-    AddRevolution(*mesh, rings);
+    AddRevolution(*mesh, rings, SMOOTH_SEGMENTS);
     return mesh;
 }
 

@@ -23,8 +23,8 @@ int QualitySettings::ShadowMapSize(int level) {
     return level >= NORMAL ? 1024 : 0;
 }
 
-int QualitySettings::AntiAliasing(int level) {
-    return level >= NORMAL ? 4 : 0;
+bool QualitySettings::EdgeSmoothing(int level) {
+    return level >= NORMAL;
 }
 
 }  // namespace engine

@@ -9,7 +9,11 @@ namespace engine::shaders {
 // Light and fog are worked out per vertex and folded with the material's colour into as few
 // interpolated values as each variant needs: the course is built from flat-faced pieces, where
 // that is exact, and a software rasteriser pays per pixel for every value it interpolates.
-// Variants: TEXTURED samples the main texture, SHADOWS the shadow map.
+// Variants: TEXTURED samples the main texture, SHADOWS the shadow map, EDGES draws the edge lines
+// of the edge-smoothing pass (see GlMeshCache): a line stays only where one of the edge's two
+// sides faces the camera and the other does not (or the edge is open). Its inner half lies over
+// its own surface and may lose the depth test there; the outer half, over what lies behind,
+// is the one that smooths.
 const std::string_view SURFACE_VERTEX = R"glsl(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,6 +25,14 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
+#ifdef EDGES
+layout(location = 10) in vec3 aOtherNormal;  // the vertex of the edge's second side
+layout(location = 11) in vec2 aOtherUv;
+layout(location = 12) in vec3 aFaceNormal;
+layout(location = 13) in vec3 aOtherFaceNormal;  // zero: an open edge, shown whenever its side is
+layout(location = 14) in vec3 aEdgeCentre;
+uniform vec4 uEye;  // w 1: the camera's position in xyz; w 0: the direction towards an orthographic camera
+#endif
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -56,6 +68,21 @@ out vec3 vFogAdd;  // the fog's own colour, added after the texture
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+    vec3 vertexNormal = aNormal;
+    vec2 vertexUv = aUv;
+#ifdef EDGES
+    // An outline where exactly one side faces the camera, shaded as that side. Both ends decide
+    // alike (by the edge's centre), so a dropped line is clipped away whole.
+    mat3 normals = mat3(iNormal0, iNormal1, iNormal2);
+    vec3 centre = (model * vec4(aEdgeCentre, 1.0)).xyz;
+    vec3 toEye = uEye.w > 0.5 ? uEye.xyz - centre : uEye.xyz;
+    bool sideA = dot(normals * aFaceNormal, toEye) > 0.0;
+    bool sideB = dot(normals * aOtherFaceNormal, toEye) > 0.0;
+    if (sideB) {
+        vertexNormal = aOtherNormal;
+        vertexUv = aOtherUv;
+    }
+#endif
 #ifdef FOLIAGE
     vec3 away = world.xyz - _ActorPosition.xyz;
     away.y = 0.0;
@@ -73,13 +100,13 @@ void main() {
     vec3 ambient = vec3(1.0);
     vec3 direct = vec3(0.0);
 #else
-    vec3 normal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec3 normal = normalize(mat3(iNormal0, iNormal1, iNormal2) * vertexNormal);
     float facing = max(dot(normal, uLightDirection), 0.0);
     vec3 ambient = uAmbient;
     vec3 direct = uLightColor * facing;
 #endif
 #ifdef TEXTURED
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = vertexUv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #ifdef TEXTURED
     vFogAdd = fogAdd;
@@ -91,11 +118,19 @@ void main() {
     vec4 light = uLightViewProjection * world;
     // Surfaces at a grazing angle to the light need more bias against self-shadowing.
     float slope = min(sqrt(1.0 - facing * facing) / max(facing, 0.05), 4.0);
+#ifdef EDGES
+    // An outline runs along the rim of a solid, where its faces turned from the light (what
+    // the map holds) meet the lit ones at the same depth: a few texels more keep it lit.
+    slope += 3.0;
+#endif
     vShadow = vec3(light.xy / light.w * 0.5 + 0.5, (light.z / light.w * 0.5 + 0.5) - uShadowBias * (1.0 + slope));
 #else
     vLight = uColor.rgb * (ambient + direct) * clear + fogAdd;
 #endif
     gl_Position = uViewProjection * world;
+#ifdef EDGES
+    if (sideA == sideB) gl_Position = vec4(0.0, 0.0, 0.0, -1.0);
+#endif
 }
 )glsl";
 

@@ -109,12 +109,12 @@ TEST_F(CubeSceneTest, ShowsTheLitFacesTheTextureThePlaneAndTheBackground) {
     EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 1, HEIGHT - 1), IsNearPixel(BACKGROUND_PIXEL, 1));
 }
 
-// Both levels draw the scene; only the normal one pays for a shadow map and multisampling, and
+// Both levels draw the scene; only the normal one pays for a shadow map and the edge lines, and
 // only there the cube darkens the ground beside it.
 struct QualityCase {
     int level;
     bool shadows;
-    int samples;
+    bool edgeSmoothing;
 };
 
 class QualityLevelTest : public CubeSceneTest, public ::testing::WithParamInterface<QualityCase> {};
@@ -128,8 +128,12 @@ TEST_P(QualityLevelTest, ChangesWhatIsDrawnAndWhatItCosts) {
     const engine::RenderStats& stats = renderer_->LastFrameStats();
     EXPECT_EQ(stats.shadowMap, c.shadows);
     EXPECT_EQ(stats.shadowMapSize, c.shadows ? QualitySettings::ShadowMapSize(c.level) : 0);
+    // The map's other edge follows the shape of the shadowed region, never longer.
+    EXPECT_EQ(stats.shadowMapHeight > 0, c.shadows);
+    EXPECT_LE(stats.shadowMapHeight, stats.shadowMapSize);
     EXPECT_EQ(stats.shadowDrawCalls > 0, c.shadows);
-    EXPECT_EQ(stats.msaaSamples, c.samples);
+    EXPECT_EQ(stats.edgeSmoothing, c.edgeSmoothing);
+    EXPECT_EQ(stats.edgeDrawCalls > 0, c.edgeSmoothing);
     EXPECT_EQ(stats.cameras, 1);
     EXPECT_EQ(stats.renderers, 2);
 
@@ -150,10 +154,43 @@ TEST_P(QualityLevelTest, ChangesWhatIsDrawnAndWhatItCosts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QualityLevelTest,
-                         ::testing::Values(QualityCase{QualitySettings::LOW, false, 0},
-                                           QualityCase{QualitySettings::NORMAL, true,
-                                                       QualitySettings::AntiAliasing(QualitySettings::NORMAL)}),
+                         ::testing::Values(QualityCase{QualitySettings::LOW, false, false},
+                                           QualityCase{QualitySettings::NORMAL, true, true}),
                          [](const auto& info) { return std::string(QualitySettings::LevelName(info.param.level)); });
+
+// Edge smoothing: across a cube's outline against the background the pixels blend from one to
+// the other (some lie strictly between both colours) at Normal, and jump from one to the other
+// at Low. The inside of the faces is untouched: the lines only fall on the outline.
+TEST_F(RenderSystemTest, EdgeSmoothingBlendsTheOutlineIntoTheBackground) {
+    AddCamera({0, 0, -6}, Vector3::Zero());
+    GameObject& cube = AddShape("Cube", Vector3::Zero(), &MakeMaterial("White", Color::White(), "Unlit"));
+    cube.GetTransform().SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 20.0f));  // slanted edges stair-step
+    // Pixels whose red lies strictly between the background's and the cube's.
+    const auto blended = [] {
+        const std::shared_ptr<engine::Texture> frame = ScreenCapture::ReadPixels();
+        int count = 0;
+        for (const std::uint32_t pixel : frame->Pixels()) {  // 0xAABBGGRR
+            const int r = static_cast<int>(pixel & 0xFFu);
+            count += r > BACKGROUND_PIXEL.r + 8 && r < 247 ? 1 : 0;
+        }
+        return count;
+    };
+    for (const int level : {QualitySettings::LOW, QualitySettings::NORMAL}) {
+        SCOPED_TRACE(QualitySettings::LevelName(level));
+        QualitySettings::SetQualityLevel(level);
+        engine_->RunFrame();
+        const int count = blended();
+        if (level == QualitySettings::NORMAL) {
+            // The outline is some 4 x 60 pixels long; most of its pixels are blended.
+            EXPECT_GT(count, 120);
+            EXPECT_EQ(renderer_->LastFrameStats().edgeDrawCalls, 1);
+        } else {
+            EXPECT_EQ(count, 0);
+        }
+        EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH / 2, HEIGHT / 2), IsNearPixel(Color32{255, 255, 255, 255}, 1));
+        EXPECT_THAT(ScreenCapture::ReadPixel(0, 0), IsNearPixel(BACKGROUND_PIXEL, 1));
+    }
+}
 
 TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialDrawTogether) {
     AddCamera({0, 0, -30}, Vector3::Zero());

@@ -4,8 +4,9 @@ namespace engine {
 
 // Rendering quality levels: 0 low, 1 normal (the default). Process-wide; a new engine starts at
 // the default level. What each level draws, and what it costs, is in docs/rendering.md:
-//   Low     no shadows, no multisampling
-//   Normal  the first directional light's shadows in a 1024-texel map, 4x multisampling
+//   Low     no shadows, no edge smoothing
+//   Normal  the first directional light's shadows in a map of 1024 texels across the shadowed
+//           region, edges smoothed by antialiased lines over the outlines
 class QualitySettings {
 public:
     QualitySettings() = delete;
@@ -20,12 +21,13 @@ public:
     [[nodiscard]] static const char* LevelName(int level);
     static void ResetToDefault() { level_ = NORMAL; }
 
-    // What a level draws (the current one when not given). Shadow map edge in texels, 0: none.
+    // What a level draws (the current one when not given). Shadow map's longer edge in texels (the
+    // shorter one follows the shape of the shadowed region), 0: none.
     [[nodiscard]] static int ShadowMapSize(int level);
     [[nodiscard]] static int ShadowMapSize() { return ShadowMapSize(level_); }
-    // Samples per pixel of the 3D scene, 0: no multisampling.
-    [[nodiscard]] static int AntiAliasing(int level);
-    [[nodiscard]] static int AntiAliasing() { return AntiAliasing(level_); }
+    // Whether the outlines of opaque surfaces are smoothed (antialiased lines drawn over them).
+    [[nodiscard]] static bool EdgeSmoothing(int level);
+    [[nodiscard]] static bool EdgeSmoothing() { return EdgeSmoothing(level_); }
 
 private:
     static inline int level_ = NORMAL;
