@@ -1,10 +1,12 @@
 #include "progress/SaveSystem.h"
 
-#include <fcntl.h>   // open
-#include <unistd.h>  // read, write, fsync, close, link
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // fstat
+#include <unistd.h>    // read, write, fsync, close, link
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>  // std::rename
 #include <ctime>
 #include <optional>
@@ -63,10 +65,22 @@ private:
     int fd_;
 };
 
+// Reads a save file: a regular file of at most MAX_SAVE_BYTES, not reached through a link.
+// Opened without blocking (a FIFO in its place would hang the game) and without following a
+// link (the save is the file in the data folder, never one elsewhere).
 std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.Get() < 0) {
-        fault = "cannot be opened: " + ErrnoText(errno);
+        fault = errno == ELOOP ? "a link, which is not followed" : "cannot be opened: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = "not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > MAX_SAVE_BYTES) {
+        fault = "larger than " + std::to_string(MAX_SAVE_BYTES >> 20) + " MiB";
         return std::nullopt;
     }
     std::string bytes;
@@ -87,9 +101,12 @@ std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
     }
 }
 
-// Creates or truncates `file`, writes `bytes` and flushes them to the disk.
+// Creates `file` afresh, writes `bytes` and flushes them to the disk. Whatever stood at that name
+// goes first and the new file is created exclusively, so a link planted there is never written
+// through: the write lands in a new file of our own or fails.
 bool WriteDurably(const fs::path& file, std::string_view bytes, std::string& fault) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ::unlink(file.c_str());
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
         fault = "cannot create " + file.filename().string() + ": " + ErrnoText(errno);
         return false;
@@ -206,9 +223,17 @@ std::unique_ptr<GameData> SaveSystem::GetGameData() {
     const fs::path file = SaveFilePath();
     State().knownGood.clear();
     std::error_code error;
-    if (!fs::exists(file, error)) {
-        engine::Log::Info(TAG, "no save file yet at " + file.string());
-        return nullptr;
+    // Nothing at all at the name (a dangling link is something: it is set aside like damage).
+    if (!fs::exists(fs::symlink_status(file, error))) {
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(BackupFilePath(), ignored))) {
+            engine::Log::Info(TAG, "no save file yet at " + file.string());
+            return nullptr;
+        }
+        // Deleted, or moved aside by a recovery whose rewrite then failed: the backup still holds
+        // the progress.
+        engine::Log::Warning(TAG, "no save file at " + file.string() + ", but a backup");
+        return RecoverFromBackup();
     }
 
     std::string readFault;
@@ -220,24 +245,27 @@ std::unique_ptr<GameData> SaveSystem::GetGameData() {
             State().knownGood = file;
             return std::move(reading.record);
         case SaveCodec::Verdict::Foreign:
-            engine::Log::Warning(TAG, file.string() + " is not a save file of this game (" + reading.fault +
-                                          "); a new record replaces it");
-            return nullptr;
+            // Another program's file, or ours damaged past recognition: kept, and the backup tried,
+            // as for damage; only a fresh record would be lost by that.
+            return RecoverUnreadable(file, "is not a save file of this game (" + reading.fault + ")");
         case SaveCodec::Verdict::Damaged:
             break;
     }
-    return RecoverDamaged(file, reading.fault);
+    return RecoverUnreadable(file, "is damaged (" + reading.fault + ")");
 }
 
-std::unique_ptr<GameData> SaveSystem::RecoverDamaged(const fs::path& file, std::string_view fault) {
+std::unique_ptr<GameData> SaveSystem::RecoverUnreadable(const fs::path& file, const std::string& what) {
     std::string keepFault;
     const std::optional<fs::path> kept = KeepDamaged(file, keepFault);
-    engine::Log::Error(TAG, file.string() + " is damaged (" + std::string(fault) + "); " +
+    engine::Log::Error(TAG, file.string() + " " + what + "; " +
                                 (kept ? "kept as " + kept->filename().string() : "it cannot be kept: " + keepFault));
+    return RecoverFromBackup();
+}
 
+std::unique_ptr<GameData> SaveSystem::RecoverFromBackup() {
     const fs::path backup = BackupFilePath();
     std::error_code error;
-    if (!fs::exists(backup, error)) {
+    if (!fs::exists(fs::symlink_status(backup, error))) {
         engine::Log::Error(TAG, "no backup to recover from; starting a new record");
         return nullptr;
     }
@@ -246,8 +274,13 @@ std::unique_ptr<GameData> SaveSystem::RecoverDamaged(const fs::path& file, std::
     SaveCodec::Reading reading =
         bytes ? SaveCodec::Decode(*bytes) : SaveCodec::Reading{SaveCodec::Verdict::Damaged, nullptr, readFault};
     if (reading.verdict != SaveCodec::Verdict::Good) {
-        engine::Log::Error(
-            TAG, backup.filename().string() + " is unusable too (" + reading.fault + "); starting a new record");
+        // Kept too: the next saves would otherwise rotate a new record over it.
+        std::string keepFault;
+        const std::optional<fs::path> kept = KeepDamaged(backup, keepFault);
+        engine::Log::Error(TAG,
+                           backup.filename().string() + " is unusable too (" + reading.fault + "; " +
+                               (kept ? "kept as " + kept->filename().string() : "it cannot be kept: " + keepFault) +
+                               "); starting a new record");
         return nullptr;
     }
     engine::Log::Warning(TAG, "recovered the record from " + backup.filename().string());

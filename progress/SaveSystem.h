@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vexmoor {
@@ -16,10 +17,17 @@ class GameData;
 // new whole file. Just before the rename the previous good save file becomes the backup
 // "1223.dat.bak", so there is always one complete good file on disk.
 //
-// Reading: a missing file or a foreign one (not of our format) gives no record, and the caller's
-// fresh record is written over it. A damaged file of ours (cut short, changed bytes, wrong
-// field types) is kept beside for inspection as "1223.dat.damaged-<UTC time>" and the record comes
-// from the backup, or, when that is unusable too, is none. Each of these is logged under "SAVE".
+// Reading: with neither file there (a first launch) there is no record, and the caller's fresh
+// record is written. A save file that cannot be used (damaged, cut short, foreign content, not a
+// regular file, over 16 MiB) is kept beside for inspection as "1223.dat.damaged-<UTC time>" and
+// the record comes from the backup; so it does when the save file is missing but the backup is
+// there. Only when the backup is unusable too (it is then kept aside as well) is there no record.
+// Each of these is logged under "SAVE", at Warning level or above.
+//
+// Links: the save is the regular file in the data folder. A link in its place is not followed;
+// it is set aside like a damaged file (its target is left alone) and the backup is used. Writes
+// never go through a link either: the temporary file is created afresh, exclusively, and renamed
+// over whatever stands at the save file's name.
 //
 // Main thread only; saves are synchronous.
 class SaveSystem {
@@ -43,7 +51,9 @@ public:
 
 private:
     static bool WriteRecord(const GameData& record);
-    static std::unique_ptr<GameData> RecoverDamaged(const std::filesystem::path& file, std::string_view fault);
+    // Sets the unusable save file aside (what: why, for the log) and recovers from the backup.
+    static std::unique_ptr<GameData> RecoverUnreadable(const std::filesystem::path& file, const std::string& what);
+    static std::unique_ptr<GameData> RecoverFromBackup();
 };
 
 }  // namespace vexmoor

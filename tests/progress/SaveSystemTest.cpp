@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "src/debug/LogCapture.h"
@@ -82,31 +85,132 @@ TEST_F(SaveSystemTest, AbsentDateAndEmptyListsSurviveARestart) {
     EXPECT_EQ(Restart().date, std::optional<std::string>(""));
 }
 
-// --- foreign content: replaced by a fresh record, as if there were no file
+// --- a save file that cannot be used, whatever it is: never a silent loss. The entry is kept
+// aside (a link itself, not its target), the record comes back from the backup when there is one,
+// and the log says so at Warning level or above.
 
-class SaveSystemForeignTest : public SaveSystemTest, public ::testing::WithParamInterface<std::string> {};
+struct UnusableCase {
+    const char* name;
+    // Puts the unusable thing at the save file's name (`elsewhere` is a folder outside the data
+    // folder that a link may point into).
+    std::function<void(const fs::path& save, const fs::path& elsewhere)> plant;
+    bool keptAside = true;  // false: nothing stood there to keep
+};
 
-TEST_P(SaveSystemForeignTest, IsReplacedByFreshRecord) {
-    WriteBytes(SaveFile(), GetParam());
-    LogCapture log;
-
-    const GameData& data = GameData::GetInstance();
-
-    EXPECT_EQ(data.coins, 0);
-    EXPECT_EQ(data.barrelSkinName, "Wood Barrel");
-    EXPECT_EQ(SaveCodec::Encode(*Stored()), SaveCodec::Encode(data)) << "the fresh record is written over it";
-    EXPECT_TRUE(FilesStartingWith("1223.dat.damaged").empty());
-    EXPECT_FALSE(fs::exists(BackupFile())) << "foreign content never becomes the backup";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "SAVE: ")) << "what happened is logged";
+void PrintTo(const UnusableCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, SaveSystemForeignTest,
-                         ::testing::Values("plain text",
-                                           std::string("\x7f"
-                                                       "ELF\x02\x01\x01\0\0\0",
-                                                       10),
-                                           R"({"type": "GameData", "fields": {"coins": 5}})",
-                                           R"({"format": "another-program", "version": 3})"));
+void Contents(const fs::path& save, const std::string& bytes) {
+    WriteBytes(save, bytes);
+}
+
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 random(7);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+const UnusableCase UNUSABLE[] = {
+    {"Zeros", [](const fs::path& f, const fs::path&) { Contents(f, std::string(512, '\0')); }},
+    {"AllOnes", [](const fs::path& f, const fs::path&) { Contents(f, std::string(512, '\xff')); }},
+    {"Random", [](const fs::path& f, const fs::path&) { Contents(f, RandomBytes(512)); }},
+    {"EmptyObject", [](const fs::path& f, const fs::path&) { Contents(f, "{}"); }},
+    {"PlainText", [](const fs::path& f, const fs::path&) { Contents(f, "plain text"); }},
+    {"Executable",
+     [](const fs::path& f, const fs::path&) {
+         Contents(f, std::string("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0",
+                                 10));
+     }},
+    {"OtherProgramsJson",
+     [](const fs::path& f, const fs::path&) { Contents(f, R"({"type": "GameData", "fields": {"coins": 5}})"); }},
+    {"Fifo", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+    {"Folder", [](const fs::path& f, const fs::path&) { fs::create_directory(f); }},
+    {"LinkToAGoodSaveElsewhere",
+     [](const fs::path& f, const fs::path& elsewhere) {
+         fs::copy_file(f.string() + ".bak-source", elsewhere / "linked.dat");
+         fs::create_symlink(elsewhere / "linked.dat", f);
+     }},
+    {"DanglingLink", [](const fs::path& f, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "gone", f); }},
+    {"LoopingLink", [](const fs::path& f, const fs::path&) { fs::create_symlink(f, f); }},
+    {"Missing", [](const fs::path&, const fs::path&) {}, false},
+};
+
+class SaveSystemUnusableTest : public SaveSystemTest,
+                               public ::testing::WithParamInterface<std::tuple<UnusableCase, bool>> {
+protected:
+    void TearDown() override {
+        fs::remove_all(elsewhere_);
+        SaveSystemTest::TearDown();
+    }
+    fs::path elsewhere_ = fs::temp_directory_path() / ("vexmoor-elsewhere-" + std::to_string(::getpid()));
+};
+
+TEST_P(SaveSystemUnusableTest, NeverLosesProgressSilently) {
+    const auto& [c, withBackup] = GetParam();
+    SaveCoins(100);
+    const std::string good = ReadBytes(SaveFile());
+    SaveCoins(200);  // 100 is now the backup
+    fs::copy_file(BackupFile(), SaveFile().string() + ".bak-source");
+    if (!withBackup) fs::remove(BackupFile());
+    fs::remove(SaveFile());
+    fs::create_directories(elsewhere_);
+    c.plant(SaveFile(), elsewhere_);
+    fs::remove(SaveFile().string() + ".bak-source");
+    const std::string elsewhereBefore =
+        fs::exists(elsewhere_ / "linked.dat") ? ReadBytes(elsewhere_ / "linked.dat") : std::string();
+    LogCapture log;
+
+    const auto started = std::chrono::steady_clock::now();
+    const GameData& data = Restart();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "nothing blocks";
+
+    if (withBackup) {
+        EXPECT_EQ(SaveCodec::Encode(data), good) << "the progress comes back from the backup";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "SAVE: recovered the record from 1223.dat.bak"));
+    } else {
+        EXPECT_EQ(data.coins, 0) << "nothing to recover from: a fresh record";
+        EXPECT_TRUE(!c.keptAside || log.Contains(LogLevel::Error, "SAVE: no backup to recover from"));
+    }
+    EXPECT_EQ(FilesStartingWith("1223.dat.damaged-").size(), c.keptAside ? 1u : 0u) << "kept aside for a look";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile()))) << "the save is a regular file again";
+    EXPECT_EQ(SaveCodec::Encode(*Stored()), SaveCodec::Encode(data));
+    if (!elsewhereBefore.empty()) {
+        EXPECT_EQ(ReadBytes(elsewhere_ / "linked.dat"), elsewhereBefore) << "a link's target is left alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSystemUnusableTest,
+                         ::testing::Combine(::testing::ValuesIn(UNUSABLE), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<UnusableCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "WithBackup" : "NoBackup");
+                         });
+
+// Nothing at all (a first launch) is the one quiet case.
+TEST_F(SaveSystemTest, AFirstLaunchStartsAFreshRecordQuietly) {
+    LogCapture log;
+    EXPECT_EQ(GameData::GetInstance().coins, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "SAVE: no save file yet"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "SAVE: "), 0u);
+    EXPECT_TRUE(fs::exists(SaveFile()));
+}
+
+// A temporary file planted as a link beside the save is replaced, never written through.
+TEST_F(SaveSystemTest, APlantedTemporaryLinkIsNotWrittenThrough) {
+    const fs::path victim = DataFolder() / "victim.txt";
+    WriteBytes(victim, "keep me");
+    fs::create_symlink(victim, DataFolder() / "1223.dat.tmp");
+    SaveCoins(300);
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(Stored()->coins, 300);
+    fs::create_symlink(victim, DataFolder() / "1223.dat.bak.tmp");
+    SaveCoins(400);
+    EXPECT_EQ(ReadBytes(victim), "keep me") << "nor the backup's";
+    EXPECT_EQ(SaveCodec::Decode(ReadBytes(BackupFile())).record->coins, 300);
+}
 
 // --- damage to our own file: the file is kept beside, the record comes from the backup
 
@@ -327,6 +431,51 @@ TEST_F(SaveSystemCrashTest, KilledWriterLeavesOldOrNewRecord) {
     EXPECT_EQ(Restart().coins, current);
     EXPECT_FALSE(log.Contains(LogLevel::Error, "SAVE: "));
     EXPECT_TRUE(FilesStartingWith("1223.dat.damaged-").empty());
+}
+
+// A process killed while it recovers from the backup (setting the damaged file aside, reading
+// the backup, writing the save file back) leaves the progress recoverable: the next start always
+// gets the backup's record, from the rewritten save file or from the backup again.
+TEST_F(SaveSystemCrashTest, KilledRecoveryLeavesTheBackupsRecord) {
+    GameData::ResetForTests(NumberedRecord(40));
+    ASSERT_TRUE(SaveSystem::SavePlayer());
+    GameData::ResetForTests(NumberedRecord(41));
+    ASSERT_TRUE(SaveSystem::SavePlayer());  // 40 is the backup
+    const std::string backup = ReadBytes(BackupFile());
+    const std::string expected = SaveCodec::Encode(*NumberedRecord(40));
+    ASSERT_EQ(SaveCodec::Encode(*SaveCodec::Decode(backup).record), expected);
+
+    const auto start = std::chrono::steady_clock::now();
+    WriteBytes(SaveFile(), "{\"format\":\"vexmoor-save\",");
+    Restart();
+    const auto recoveryTime = std::chrono::steady_clock::now() - start;
+    const auto maxDelay =
+        std::chrono::duration_cast<std::chrono::microseconds>(2 * recoveryTime) + std::chrono::microseconds(300);
+
+    const int trials = std::max(20, TrialCount() / 4);
+    std::mt19937 random(41);
+    std::uniform_int_distribution<long> delays(0, maxDelay.count());
+    for (int trial = 0; trial < trials; ++trial) {
+        // Damaged save, good backup, as a faulty machine leaves them.
+        for (const fs::path& kept : FilesStartingWith("1223.dat.damaged-")) fs::remove(kept);
+        WriteBytes(BackupFile(), backup);
+        WriteBytes(SaveFile(), "{\"format\":\"vexmoor-save\",");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            GameData::ResetForTests();
+            (void)GameData::GetInstance();  // the recovery
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delays(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        LogCapture log;
+        ASSERT_EQ(SaveCodec::Encode(Restart()), expected) << "trial " << trial << ": the progress is lost";
+    }
 }
 
 }  // namespace
