@@ -126,6 +126,9 @@ engine::Vector3 MyGameManager::GetSpawnPosition() {
 // --- lifecycle -------------------------------------------------------------------------------
 
 void MyGameManager::Awake() {
+    // A record stored before statistics existed gets them here too, not only from the start-up
+    // loader: the end of every run adds to them.
+    GameData::GetInstance().SetNewData();
     SaveSystem::SavePlayer();
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     ApplyStoredQuality();

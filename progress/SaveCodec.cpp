@@ -1,5 +1,6 @@
 #include "progress/SaveCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "progress/GameData.h"
 
@@ -177,7 +180,53 @@ std::string At(const std::string& where, std::size_t position) {
     return where + "/" + std::to_string(position);
 }
 
-std::unique_ptr<GameData> DecodeRecord(const Json& record, const std::string& where) {
+// Values of the right type that no play could have made: each is mended (or its entry dropped)
+// with a note of where, so that one bad number neither breaks the game nor costs the record.
+class Repairs {
+public:
+    explicit Repairs(std::vector<std::string>& notes) : notes_(notes) {}
+    void Note(const std::string& where, const std::string& what) { notes_.push_back(where + ": " + what); }
+
+    int Clamp(int value, int low, int high, const std::string& where) {
+        if (value >= low && value <= high) return value;
+        const int mended = std::clamp(value, low, high);
+        Note(where, std::to_string(value) + " is out of range; " + std::to_string(mended) + " it is");
+        return mended;
+    }
+
+private:
+    std::vector<std::string>& notes_;
+};
+
+constexpr int MAX_STARS = 3;
+constexpr int LAST_SKIN_TYPE = 3;  // SkinType runs 0 (Barrel) to 3 (Hat)
+
+// A theme's results as play leaves them: result i for level i, maxLevel of them (the first
+// levels' results may come in any order). Entries for no level, or for a level beyond the
+// frontier, are dropped; a frontier beyond the results comes back to them.
+void RepairProgress(ThemeProgessData& theme, std::deque<LevelData>& results, const std::string& themeAt,
+                    Repairs& repairs) {
+    theme.maxLevel = repairs.Clamp(theme.maxLevel, 0, std::numeric_limits<int>::max(), At(themeAt, "maxLevel"));
+    std::deque<LevelData> kept;
+    for (std::size_t j = 0; j < results.size(); ++j) {
+        if (results[j].level < 0 || results[j].level >= theme.maxLevel) {
+            repairs.Note(At(At(themeAt, "_LevelData"), j), "a result for level " + std::to_string(results[j].level) +
+                                                               " of " + std::to_string(theme.maxLevel) +
+                                                               " unlocked; dropped");
+            continue;
+        }
+        kept.push_back(results[j]);
+    }
+    results = std::move(kept);
+    if (theme.maxLevel > static_cast<int>(results.size())) {
+        repairs.Note(At(themeAt, "maxLevel"), std::to_string(theme.maxLevel) + " unlocked with " +
+                                                  std::to_string(results.size()) + " results; " +
+                                                  std::to_string(results.size()) + " it is");
+        theme.maxLevel = static_cast<int>(results.size());
+    }
+}
+
+std::unique_ptr<GameData> DecodeRecord(const Json& record, const std::string& where, Repairs& repairs) {
     ObjectAt(record, where);
     auto data = std::make_unique<GameData>();
 
@@ -187,8 +236,13 @@ std::unique_ptr<GameData> DecodeRecord(const Json& record, const std::string& wh
     for (std::size_t i = 0; i < skins.size(); ++i) {
         const std::string skinAt = At(skinsAt, i);
         const Json& skin = ObjectAt(skins[i], skinAt);
-        bought.emplace_back(TextAt(Member(skin, "_SkinName", skinAt), At(skinAt, "_SkinName")),
-                            static_cast<SkinType>(IntAt(Member(skin, "_SkinType", skinAt), At(skinAt, "_SkinType"))));
+        std::string name = TextAt(Member(skin, "_SkinName", skinAt), At(skinAt, "_SkinName"));
+        const int type = IntAt(Member(skin, "_SkinType", skinAt), At(skinAt, "_SkinType"));
+        if (type < 0 || type > LAST_SKIN_TYPE) {
+            repairs.Note(At(skinAt, "_SkinType"), std::to_string(type) + " is no kind of skin; the entry is dropped");
+            continue;
+        }
+        bought.emplace_back(std::move(name), static_cast<SkinType>(type));
     }
     data->_PurchasedSkinList = MyList<PurchasedSkinData>(std::move(bought));
 
@@ -210,8 +264,14 @@ std::unique_ptr<GameData> DecodeRecord(const Json& record, const std::string& wh
             LevelData& result = results.emplace_back();
             result.level = IntAt(Member(level, "level", levelAt), At(levelAt, "level"));
             result.finishDuration = FloatAt(Member(level, "finishDuration", levelAt), At(levelAt, "finishDuration"));
-            result.stars = IntAt(Member(level, "stars", levelAt), At(levelAt, "stars"));
+            if (!std::isfinite(result.finishDuration) || result.finishDuration < 0.0f) {
+                repairs.Note(At(levelAt, "finishDuration"), "no time a run can take; none it is");
+                result.finishDuration = 0.0f;  // "no time yet", as for a bought level
+            }
+            result.stars = repairs.Clamp(IntAt(Member(level, "stars", levelAt), At(levelAt, "stars")), 0, MAX_STARS,
+                                         At(levelAt, "stars"));
         }
+        RepairProgress(decoded, results, themeAt, repairs);
         decoded._LevelData = MyList<LevelData>(std::move(results));
     }
     data->_ThemeData = MyList<ThemeProgessData>(std::move(progress));
@@ -236,13 +296,20 @@ std::unique_ptr<GameData> DecodeRecord(const Json& record, const std::string& wh
     }
 
     const auto text = [&](const char* key) { return TextAt(Member(record, key, where), At(where, key)); };
-    data->coins = IntAt(Member(record, "coins", where), At(where, "coins"));
+    data->coins = repairs.Clamp(IntAt(Member(record, "coins", where), At(where, "coins")), 0,
+                                std::numeric_limits<int>::max(), At(where, "coins"));
     data->barrelSkinName = text("barrelSkinName");
     data->skeletonSkinName = text("skeletonSkinName");
     data->runSkinName = text("runSkinName");
     data->hatSkinName = text("hatSkinName");
     data->date = OptionalTextAt(Member(record, "date", where), At(where, "date"));
+    // -1 not yet measured, 0 low, 1 normal: anything else is measured again.
     data->qualityLevel = IntAt(Member(record, "qualityLevel", where), At(where, "qualityLevel"));
+    if (data->qualityLevel < -1 || data->qualityLevel > 1) {
+        repairs.Note(At(where, "qualityLevel"),
+                     std::to_string(data->qualityLevel) + " is no quality level; measured again");
+        data->qualityLevel = -1;
+    }
     return data;
 }
 
@@ -295,7 +362,10 @@ SaveCodec::Reading SaveCodec::Decode(std::string_view bytes) {
         const Json& record = ObjectAt(Member(document, "record", ""), "/record");
         if (ChecksumOf(RecordText(record)) != checksum) Fail("/checksum", "does not match the record");
 
-        return {Verdict::Good, DecodeRecord(record, "/record"), ""};
+        SaveCodec::Reading reading{Verdict::Good, nullptr, ""};
+        Repairs repairs(reading.repairs);
+        reading.record = DecodeRecord(record, "/record", repairs);
+        return reading;
     } catch (const Fault& fault) {
         return Damaged(fault.message);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexmoor {
 
@@ -34,6 +35,11 @@ public:
         Verdict verdict = Verdict::Foreign;
         std::unique_ptr<GameData> record;  // set when Good
         std::string fault;                 // why it is not Good, with the JSON location where known
+        // When Good: values no play could have made, each mended (negative coins to 0, stars to
+        // 0-3, a finish time that is no time to none, a frontier past the results back to them,
+        // an unknown quality level to "not measured") or its entry dropped (a skin of no kind, a
+        // result for a locked level), as "<JSON location>: what was done".
+        std::vector<std::string> repairs;
     };
 
     [[nodiscard]] static std::string Encode(const GameData& record);

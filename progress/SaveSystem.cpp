@@ -243,6 +243,12 @@ std::unique_ptr<GameData> SaveSystem::GetGameData() {
     switch (reading.verdict) {
         case SaveCodec::Verdict::Good:
             State().knownGood = file;
+            if (!reading.repairs.empty()) {
+                std::string notes;
+                for (const std::string& repair : reading.repairs) notes += (notes.empty() ? "" : "; ") + repair;
+                engine::Log::Warning(TAG, file.string() + ": mended " + std::to_string(reading.repairs.size()) +
+                                              " values no play could have made: " + notes);
+            }
             return std::move(reading.record);
         case SaveCodec::Verdict::Foreign:
             // Another program's file, or ours damaged past recognition: kept, and the backup tried,

@@ -112,6 +112,22 @@ TEST_F(MyGameManagerTest, CreationSpawnsTheLevelThenThePlayerAtThePublishedSpawn
     EXPECT_EQ(HeardCount("GameSpawning"), 1);
 }
 
+// A record stored before statistics existed gets them from the level scene too: the end of
+// every run counts into them, and without them each end of a run failed.
+TEST_F(MyGameManagerTest, ARecordWithoutStatisticsGetsThemWhenALevelStarts) {
+    auto old = std::make_unique<GameData>();
+    old->_StatsData.reset();
+    GameData::ResetForTests(std::move(old));
+    GameData::GetInstance()._QualityLevel(1);
+    engine::LogCapture log;
+    MyGameManager& manager = StartRun();
+    ASSERT_TRUE(GameData::GetInstance()._StatsData.has_value());
+    Run(manager, 1.0f);
+    manager.SetGameStatus(GameStatus::GameLost, false);
+    EXPECT_EQ(GameData::GetInstance()._StatsData->_TotalDeaths(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "_StatsData"), 0u);
+}
+
 // --- levels that cannot be played
 
 // What a level lacks, said once in the log however long the run waits; only a missing player

@@ -276,6 +276,84 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"UnknownKeyIgnored", [](Json& r) { r["futureField"] = 1; }, nullptr}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
+// Values of the right type that no play could have made are mended, each with a note naming its
+// JSON location; the rest of the record reads as written.
+struct RepairCase {
+    const char* name;
+    std::function<void(Json&)> change;
+    const char* noteAt;                           // JSON location the note names
+    std::function<bool(const GameData&)> mended;  // the record as read
+};
+
+void PrintTo(const RepairCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveCodecRepairTest : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(SaveCodecRepairTest, MendsWhatNoPlayCouldHaveMade) {
+    const RepairCase& c = GetParam();
+    Json record = Json::parse(SaveCodec::Encode(*FullRecord()))["record"];
+    c.change(record);
+    const SaveCodec::Reading reading = SaveCodec::Decode(Envelope(record));
+    ASSERT_EQ(reading.verdict, Verdict::Good) << reading.fault;
+    ASSERT_FALSE(reading.repairs.empty());
+    EXPECT_EQ(reading.repairs.front().rfind(c.noteAt, 0), 0u) << reading.repairs.front();
+    EXPECT_TRUE(c.mended(*reading.record));
+    EXPECT_EQ(reading.record->hatSkinName, "Crown") << "the rest as written";
+}
+
+const ThemeProgessData& Beach(const GameData& d) {
+    return d._ThemeData[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaveCodecRepairTest,
+    ::testing::Values(
+        RepairCase{"NegativeCoins", [](Json& r) { r["coins"] = -5; }, "/record/coins",
+                   [](const GameData& d) { return d.coins == 0; }},
+        RepairCase{"LowestCoins", [](Json& r) { r["coins"] = std::numeric_limits<int>::min(); }, "/record/coins",
+                   [](const GameData& d) { return d.coins == 0; }},
+        RepairCase{"TooManyStars", [](Json& r) { r["_ThemeData"][0]["_LevelData"][0]["stars"] = 999; },
+                   "/record/_ThemeData/0/_LevelData/0/stars",
+                   [](const GameData& d) { return Beach(d)._LevelData[0].stars == 3; }},
+        RepairCase{"NegativeStars", [](Json& r) { r["_ThemeData"][0]["_LevelData"][0]["stars"] = -5; },
+                   "/record/_ThemeData/0/_LevelData/0/stars",
+                   [](const GameData& d) { return Beach(d)._LevelData[0].stars == 0; }},
+        RepairCase{"FrontierFarPastTheResults", [](Json& r) { r["_ThemeData"][0]["maxLevel"] = 1000; },
+                   "/record/_ThemeData/0/maxLevel",
+                   [](const GameData& d) { return Beach(d).maxLevel == 2 && Beach(d)._LevelData.Count() == 2; }},
+        RepairCase{"NegativeFrontier", [](Json& r) { r["_ThemeData"][0]["maxLevel"] = -3; },
+                   "/record/_ThemeData/0/maxLevel",
+                   [](const GameData& d) { return Beach(d).maxLevel == 0 && Beach(d)._LevelData.IsEmpty(); }},
+        RepairCase{
+            "ResultOfALockedLevel",
+            [](Json& r) {
+                r["_ThemeData"][0]["_LevelData"].push_back({{"level", 7}, {"finishDuration", 3.0}, {"stars", 1}});
+            },
+            "/record/_ThemeData/0/_LevelData/2",
+            [](const GameData& d) { return Beach(d).maxLevel == 2 && Beach(d)._LevelData.Count() == 2; }},
+        RepairCase{"SkinOfNoKind", [](Json& r) { r["_PurchasedSkinList"][0]["_SkinType"] = 99; },
+                   "/record/_PurchasedSkinList/0/_SkinType",
+                   [](const GameData& d) {
+                       return d._PurchasedSkinList.Count() == 1 && d._PurchasedSkinList[0]._SkinName == "Crown";
+                   }},
+        RepairCase{"TimeNotANumber", [](Json& r) { r["_ThemeData"][0]["_LevelData"][0]["finishDuration"] = "NaN"; },
+                   "/record/_ThemeData/0/_LevelData/0/finishDuration",
+                   [](const GameData& d) { return Beach(d)._LevelData[0].finishDuration == 0.0f; }},
+        RepairCase{"NegativeTime", [](Json& r) { r["_ThemeData"][0]["_LevelData"][0]["finishDuration"] = -4.0; },
+                   "/record/_ThemeData/0/_LevelData/0/finishDuration",
+                   [](const GameData& d) { return Beach(d)._LevelData[0].finishDuration == 0.0f; }},
+        RepairCase{"UnknownQuality", [](Json& r) { r["qualityLevel"] = 99; }, "/record/qualityLevel",
+                   [](const GameData& d) { return d.qualityLevel == -1; }}),
+    [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
+
+TEST(SaveCodecTest, AFaithfulRecordNeedsNoRepair) {
+    const SaveCodec::Reading reading = SaveCodec::Decode(SaveCodec::Encode(*FullRecord()));
+    ASSERT_EQ(reading.verdict, Verdict::Good);
+    EXPECT_TRUE(reading.repairs.empty()) << reading.repairs.front();
+}
+
 TEST(SaveCodecTest, EnvelopeFaultsAreDamage) {
     const std::string good = SaveCodec::Encode(GameData());
     const auto replaced = [&](const std::string& from, const std::string& to) {

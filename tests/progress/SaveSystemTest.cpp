@@ -1,6 +1,7 @@
 #include "progress/SaveSystem.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -188,6 +189,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveSystemUnusableTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "WithBackup" : "NoBackup");
                          });
+
+// A record with values no play could have made is mended on reading, with one warning.
+TEST_F(SaveSystemTest, AMendedRecordIsSaidOnceAndPlaysOn) {
+    SaveCoins(100);
+    std::string bytes = ReadBytes(SaveFile());
+    auto envelope = nlohmann::ordered_json::parse(bytes);
+    envelope["record"]["coins"] = -40;
+    envelope["record"]["qualityLevel"] = 99;
+    const std::string text = envelope["record"].dump();
+    envelope["checksum"] = SaveCodec::ChecksumOf(text);
+    WriteBytes(SaveFile(), envelope.dump());
+    LogCapture log;
+
+    const GameData& data = Restart();
+    EXPECT_EQ(data.coins, 0);
+    EXPECT_EQ(data.qualityLevel, -1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "SAVE: "), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "mended 2 values"));
+    EXPECT_TRUE(log.Contains("/record/coins") && log.Contains("/record/qualityLevel"));
+    EXPECT_TRUE(FilesStartingWith("1223.dat.damaged-").empty()) << "a mended record is no damage";
+}
 
 // Nothing at all (a first launch) is the one quiet case.
 TEST_F(SaveSystemTest, AFirstLaunchStartsAFreshRecordQuietly) {
