@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from course import dumps  # noqa: E402
 import ui  # noqa: E402
-from ui import (BLUE, DIM, GOLD, GREEN, PANEL, WHITE, button, call, calls, icon_button, image, label,  # noqa: E402
+from ui import (BLUE, DIM, GOLD, GREEN, PANEL, button, call, calls, icon_button, image, label,  # noqa: E402
                 click_sound, listener, node, rect, show)
 
 R = "TutorialGuide"
@@ -42,30 +42,68 @@ def view(name, title, lines, button_caption, on_click, size=(1700, 900), active=
     ], active=active)
 
 
-def half(name, x, icon_rotation, caption, lines):
-    """One half of the screen as the instructions draw it: an arrow and what holding there does."""
-    return node(name, rect((0.5, 1), (x, -240), (700, 420), pivot=(0.5, 1)),
+# The colours of the rider the instructions draw.
+BARREL_BROWN = [0.62, 0.36, 0.16, 1]
+BONE = [0.93, 0.92, 0.86, 1]
+
+
+def rider(name, lean, alpha=1.0):
+    """A skeleton on its barrel seen from the side, leaning `lean` degrees forward (to the right)
+    about the barrel's top, drawn at `alpha` of its colours' opacity."""
+    def fade(color):
+        return color[:3] + [color[3] * alpha]
+    return node(name, rect((0.5, 0), (0, 0), (300, 250), pivot=(0.5, 0)), [], [
+        node("Barrel", rect((0.5, 0), (0, 0), (100, 100), pivot=(0.5, 0)),
+             [image(fade(BARREL_BROWN), "ui/round.png", raycast=False)]),
+        {"name": "Skeleton", "rotation": [0, 0, -lean], "components": [
+            rect((0.5, 0), (0, 92), (50, 156), pivot=(0.5, 0))], "children": [
+            node("Body", rect((0.5, 0), (0, 0), (40, 106), pivot=(0.5, 0)),
+                 [image(fade(BONE), "ui/button.png", raycast=False)]),
+            node("Head", rect((0.5, 0), (0, 108), (50, 50), pivot=(0.5, 0)),
+                 [image(fade(BONE), "ui/round.png", raycast=False)])]},
+    ])
+
+
+def half(name, x, arrow_rotation, caption, lines, lean_from, lean_to):
+    """One half of the screen as the instructions draw it: what a tap there does to the rider (a
+    faint rider where it was, a solid one where the tap takes it) and an arrow the tap's way."""
+    arrow_x = 220 if arrow_rotation == 0 else -220
+    return node(name, rect((0.5, 1), (x, -225), (800, 500), pivot=(0.5, 1)),
                 [image([1, 1, 1, 0.08], "ui/panel.png", raycast=False)], [
-        {"name": "Arrow", "rotation": [0, 0, icon_rotation], "components": [
-            rect((0.5, 1), (0, -40), (150, 150), pivot=(0.5, 1)), image(WHITE, "ui/icon_arrow.png", raycast=False)]},
-        label("Caption", caption, rect((0.5, 1), (0, -210), (660, 80), pivot=(0.5, 1)), size=64, color=GOLD)] + [
-        label(f"Line{i}", line, rect((0.5, 1), (0, -300 - i * 62), (660, 60), pivot=(0.5, 1)), size=46)
+        node("Picture", rect((0.5, 1), (0, -20), (300, 250), pivot=(0.5, 1)), [], [
+            rider("Before", lean_from, alpha=0.3), rider("After", lean_to)]),
+        {"name": "Arrow", "rotation": [0, 0, arrow_rotation], "components": [
+            rect((0.5, 1), (arrow_x, -140), (120, 120), pivot=(0.5, 0.5)),
+            image(GOLD, "ui/icon_arrow.png", raycast=False)]},
+        label("Caption", caption, rect((0.5, 1), (0, -270), (760, 80), pivot=(0.5, 1)), size=68, color=GOLD)] + [
+        label(f"Line{i}", line, rect((0.5, 1), (0, -352 - i * 54), (760, 54), pivot=(0.5, 1)), size=48)
         for i, line in enumerate(lines)])
+
+
+# What the instructions and the running hint teach. app/Newcomer.h holds the same words beside the
+# rule its newcomer plays by, and NewcomerTest checks that the guide still says them.
+HINT = "Tap right to lean, left to straighten. Don't hold!"
+ADVICE = ["Short taps, then watch: a little lean is enough.",
+          "Too slow? Tap right. Leaning far? Tap left.",
+          "Don't hold a side: the rider tips over and falls."]
 
 
 def instructions():
     # Its button starts the run the first time; afterwards the panel is the help page and the same
     # place holds a button that closes it again.
     extra = [
-        half("Left", -380, 180, "Hold left", ["lean back", "to slow down"]),
-        half("Right", 380, 0, "Hold right", ["lean forward", "to speed up"]),
+        half("Left", -420, 180, "Tap left", ["the rider straightens up", "and the barrel slows"], 18, 0),
+        half("Right", 420, 0, "Tap right", ["the rider leans forward", "and the barrel rolls on"], 0, 18),
+        label("Advice", ADVICE[0], rect((0.5, 1), (0, -745), (1800, 66), pivot=(0.5, 1)), size=54, color=GOLD),
+        label("When", ADVICE[1], rect((0.5, 1), (0, -812), (1800, 66), pivot=(0.5, 1)), size=54),
+        label("Warning", ADVICE[2], rect((0.5, 1), (0, -879), (1800, 66), pivot=(0.5, 1)), size=54),
         label("Brake", "The red button brakes. Checkpoints let you continue from them.",
-              rect((0.5, 0), (0, 290), (1800, 70), pivot=(0.5, 0)), size=50, color=[1, 1, 1, 0.85]),
+              rect((0.5, 0), (0, 276), (1800, 60), pivot=(0.5, 0)), size=46, color=[1, 1, 1, 0.8]),
         button("Resume", rect((0.5, 0), (0, 70), (620, 180), pivot=(0.5, 0)), calls(guide("HelpPressed")), "Resume",
                color=BLUE, sprite="ui/button_wide.png", font=80, active=False),
     ]
     return view("ImportantPanel", "How to ride", [], "Let's go!", calls(guide("TutorialContinueGame")),
-                size=(1900, 1150), active=False, extra=extra)
+                size=(1900, 1300), active=False, extra=extra)
 
 
 def tutorial():
@@ -81,9 +119,9 @@ def tutorial():
               "Tap anywhere to hurry it, then press START."],
              "Got it", calls(guide("ResumeThirdTime")), active=False),
         instructions(),
-        node("RunningPanel", rect((0.5, 1), (0, -200), (1500, 110)),
+        node("RunningPanel", rect((0.5, 1), (0, -290), (1500, 110)),
              [image([0, 0, 0, 0.4], "ui/button_wide.png", raycast=False)], [
-                 label("Hint", "Hold right to go, left to slow down", rect(stretch=True), size=56)], active=False),
+                 label("Hint", HINT, rect(stretch=True), size=56)], active=False),
         icon_button("HelpIcon", rect((1, 1), (-40, -270), (170, 170)), calls(guide("HelpPressed")), None,
                     color=GREEN, children=[label("Mark", "?", rect(stretch=True), size=110)], active=False),
         listener("OnCameraAnimated", "CameraAnimated", [guide("TutorialPauseAfterDelay")]),
