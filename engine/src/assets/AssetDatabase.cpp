@@ -83,7 +83,7 @@ AssetDatabase::Lookup AssetDatabase::LoadAssetFile(const std::string& resourcePa
     const fs::path file = FileOf(resourcePath);
     std::error_code ignored;
     if (!fs::is_regular_file(file, ignored)) return {Status::Missing};
-    const std::optional<nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
+    const std::shared_ptr<const nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
     if (!document) {
         failed_[resourcePath] = true;
         return {Status::Broken};
@@ -230,7 +230,7 @@ AssetDatabase::Lookup AssetDatabase::FindTemplate(std::string_view resourcePath)
     const fs::path file = FileOf(path);
     std::error_code ignored;
     if (!fs::is_regular_file(file, ignored)) return {Status::Missing};
-    const std::optional<nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
+    const std::shared_ptr<const nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
     if (!document) {
         failed_[path] = true;
         return {Status::Broken};

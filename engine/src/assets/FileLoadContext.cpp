@@ -1,7 +1,7 @@
 #include "src/assets/FileLoadContext.h"
 
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <typeindex>
 
 #include "engine/assets/AssetDatabase.h"
@@ -33,6 +33,45 @@ void AppendEscaped(std::string& out, std::string_view segment) {
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
+}
+
+// The documents parsed so far, by file, with the bytes each was parsed from. Bounded by the bytes
+// held: past the bound (a fuzzer, a test writing thousands of files) it starts again empty.
+struct ParsedFile {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> document;
+};
+constexpr std::size_t MAX_PARSED_BYTES = std::size_t{32} << 20;
+
+struct ParsedFiles {
+    std::map<std::string, ParsedFile, std::less<>> files;
+    std::size_t bytes = 0;
+};
+
+ParsedFiles& Parsed() {
+    static ParsedFiles parsed;
+    return parsed;
+}
+
+// The whole file, or none when it cannot be read.
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    std::string text;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error) {
+        // One read of the size the file has; anything it grew by since comes in the loop below.
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.bad()) return std::nullopt;
+        in.clear();
+    }
+    char chunk[1 << 14];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return text;
 }
 
 }  // namespace
@@ -152,20 +191,35 @@ std::string FileLoadContext::TypeLabel(const std::type_info& type) {
     return TypeNameOf(type);
 }
 
-std::optional<nlohmann::json> FileLoadContext::ReadJsonFile(const std::filesystem::path& file) {
+std::shared_ptr<const nlohmann::json> FileLoadContext::ReadJsonFile(const std::filesystem::path& file) {
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
         Log::Error("ASSETS", file.string() + ": not found");
-        return std::nullopt;
+        return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::optional<std::string> text = ReadWhole(file);
+    if (!text) {
         Log::Error("ASSETS", file.string() + ": cannot be read");
-        return std::nullopt;
+        return nullptr;
     }
-    return ParseJson(text, file.string());
+    ParsedFiles& parsed = Parsed();
+    const std::string key = file.string();
+    if (const auto known = parsed.files.find(key); known != parsed.files.end() && known->second.text == *text)
+        return known->second.document;
+    std::optional<nlohmann::json> document = ParseJson(*text, key);
+    if (!document) return nullptr;
+    auto shared = std::make_shared<const nlohmann::json>(std::move(*document));
+    if (const auto stale = parsed.files.find(key); stale != parsed.files.end()) {
+        parsed.bytes -= stale->second.text.size();
+        parsed.files.erase(stale);
+    }
+    if (parsed.bytes + text->size() > MAX_PARSED_BYTES) {
+        parsed.files.clear();
+        parsed.bytes = 0;
+    }
+    parsed.bytes += text->size();
+    parsed.files[key] = {std::move(*text), shared};
+    return shared;
 }
 
 std::optional<nlohmann::json> FileLoadContext::ParseJson(std::string_view text, std::string_view file) {

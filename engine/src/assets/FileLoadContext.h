@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,9 +61,12 @@ public:
     // The registered name of a type, else its C++ name: for error lines.
     [[nodiscard]] static std::string TypeLabel(const std::type_info& type);
 
-    // Reads and parses a whole file. nullopt, after one error line naming the file, when the file
-    // cannot be read or is not JSON. Never throws, whatever the bytes.
-    [[nodiscard]] static std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file);
+    // Reads and parses a whole file. nullptr, after one error line naming the file, when the file
+    // cannot be read or is not JSON. Never throws, whatever the bytes. A file that reads as the
+    // same bytes as when it was last parsed in this process gives that parse again (shared, so
+    // never changed): every engine a process starts, and every load of a scene, reads the same
+    // scene and template files. Main thread only.
+    [[nodiscard]] static std::shared_ptr<const nlohmann::json> ReadJsonFile(const std::filesystem::path& file);
     // Parses `text` as the content of `file` (for error lines); same contract as ReadJsonFile.
     [[nodiscard]] static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file);
 

@@ -21,7 +21,7 @@ void SceneManager::LoadBuildList() {
         Log::Warning("ASSETS", file.string() + ": not found; no scenes can be loaded by index or name");
         return;
     }
-    const std::optional<nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
+    const std::shared_ptr<const nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
     if (!document) return;
     FileLoadContext context(assets_, file.string());
     if (!document->is_array()) {
@@ -87,7 +87,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     }
     const fs::path file = assets_.Root() / "scenes" / (name + ".json");
     // Read before unloading: a scene that cannot be read leaves the current one running.
-    const std::optional<nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
+    const std::shared_ptr<const nlohmann::json> document = FileLoadContext::ReadJsonFile(file);
     if (!document) return false;
 
     world_.DestroyAllExceptPersistent();
@@ -98,7 +98,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 }
 
 std::vector<GameObject*> SceneManager::Instantiate(const std::filesystem::path& sceneFile) {
-    const std::optional<nlohmann::json> document = FileLoadContext::ReadJsonFile(sceneFile);
+    const std::shared_ptr<const nlohmann::json> document = FileLoadContext::ReadJsonFile(sceneFile);
     if (!document) return {};
     return Build(*document, sceneFile);
 }

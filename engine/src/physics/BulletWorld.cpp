@@ -12,6 +12,7 @@
 #include "src/physics/BulletConvert.h"
 #include "src/physics/PhysicsRuntime.h"
 #include "src/physics/ShapeFactory.h"
+#include "src/scene/HierarchyRevision.h"
 
 namespace engine {
 
@@ -58,6 +59,17 @@ public:
 
 ContactAddedCallback previousContactCallback = nullptr;
 
+// Bullet's default pools, 4,096 contact manifolds and as many pair algorithms, take longer to lay
+// out at every scene load than a level's contacts ever use: our worlds are a few bodies (the
+// player and its ragdoll) on a course. Past its pool Bullet takes memory from the heap, so a
+// larger world works the same, only with an allocation per extra manifold.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 btTransform Offset(const Vector3& offset) {
     return btTransform(btQuaternion::getIdentity(), ToBullet(offset));
 }
@@ -65,7 +77,7 @@ btTransform Offset(const Vector3& offset) {
 }  // namespace
 
 BulletWorld::BulletWorld(const PhysicsSettings& settings)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -228,13 +240,14 @@ ColliderRecord* BulletWorld::ColliderOf(const btCollisionObject& object, int chi
 BodyRecord* BulletWorld::FindOwner(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->Parent())
         for (const auto& component : t->Owner().Components())
-            if (const auto* body = dynamic_cast<const Rigidbody*>(component.get()))
+            if (const auto* body = detail::CachedCast<Rigidbody>(component.get()))
                 if (body->Backend().record != nullptr && body->Backend().world == this) return body->Backend().record;
     return nullptr;
 }
 
 void BulletWorld::ResolveAttachments() {
     attachmentsDirty_ = false;
+    attachedAtRevision_ = detail::HierarchyRevision();
     for (auto& owned : colliders_) {
         ColliderRecord& collider = *owned;
         BodyRecord* owner = FindOwner(*collider.component);
@@ -255,6 +268,16 @@ void BulletWorld::ResolveAttachments() {
     }
 }
 
+void BulletWorld::CheckAttachments() {
+    for (const auto& collider : colliders_)
+        if (FindOwner(*collider->component) != collider->body) return;  // the next sync of a mover finds it
+    attachedAtRevision_ = detail::HierarchyRevision();
+}
+
+bool BulletWorld::OwnersSettled() const {
+    return attachmentsDirty_ || attachedAtRevision_ == detail::HierarchyRevision();
+}
+
 void BulletWorld::Detach(ColliderRecord& collider) {
     BodyRecord* body = collider.body;
     if (body == nullptr) return;
@@ -273,7 +296,10 @@ void BulletWorld::Detach(ColliderRecord& collider) {
 // --- sync ------------------------------------------------------------------------------------
 
 void BulletWorld::Sync() {
-    if (attachmentsDirty_) ResolveAttachments();
+    if (attachmentsDirty_)
+        ResolveAttachments();
+    else if (attachedAtRevision_ != detail::HierarchyRevision())
+        CheckAttachments();
     for (auto& owned : bodies_) {
         BodyRecord& body = *owned;
         // The common case, a body nobody touched since the last step, stays out of SyncBody.
@@ -306,7 +332,7 @@ void BulletWorld::SyncBody(BodyRecord& body) {
             const Collider& collider = *member->component;
             if (collider.GetTransform().Version() - version == member->version) continue;
             body.relayout = true;
-            if (FindOwner(collider) != &body) attachmentsDirty_ = true;  // re-parented elsewhere
+            if (!OwnersSettled() && FindOwner(collider) != &body) attachmentsDirty_ = true;  // re-parented elsewhere
             if (!(collider.GetTransform().LossyScale() == member->scale)) body.rebuild = true;
         }
     }
@@ -333,7 +359,7 @@ void BulletWorld::SyncStatic(ColliderRecord& collider) {
         return;
     }
     collider.version = transform.Version();
-    if (FindOwner(*collider.component) != nullptr) attachmentsDirty_ = true;  // moved under a body
+    if (!OwnersSettled() && FindOwner(*collider.component) != nullptr) attachmentsDirty_ = true;  // moved under a body
     if (!collider.object) return;
     const btTransform pose = ToBullet(transform.Rotation(), transform.TransformPoint(collider.component->Center()));
     collider.object->setWorldTransform(pose);

@@ -160,6 +160,12 @@ private:
     void WriteBack();
 
     void ResolveAttachments();
+    // After a change of the hierarchy: whether every collider still has the owner it is attached
+    // to; if so the owners are settled again at the new revision.
+    void CheckAttachments();
+    // Every collider's record names its owner, or a resolution is due anyway: asking FindOwner
+    // again could change nothing.
+    [[nodiscard]] bool OwnersSettled() const;
     [[nodiscard]] BodyRecord* FindOwner(const Collider& collider) const;
     void Detach(ColliderRecord& collider);
     void SyncBody(BodyRecord& body);
@@ -195,6 +201,10 @@ private:
     ContactReporter contacts_;
     std::uint64_t nextOrder_ = 1;
     bool attachmentsDirty_ = false;
+    // The hierarchy revision (detail::HierarchyRevision) at which every collider's body was last
+    // known to be the one FindOwner gives; bodies and colliders that come or go set
+    // attachmentsDirty_ instead.
+    std::uint64_t attachedAtRevision_ = ~std::uint64_t{0};
     bool anySimulated_ = true;  // some collision object was active after the last step
     // Every body was asleep after the last step and none has woken, moved or changed since: the
     // per-body work before a step would change nothing once it has run in that state

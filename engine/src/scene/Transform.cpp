@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "src/scene/HierarchyRevision.h"
 
 namespace engine {
 
@@ -12,7 +13,17 @@ namespace {
 Vector3 DivideSafe(const Vector3& v, const Vector3& s) {
     return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
 }
+
+std::uint64_t hierarchyRevision = 0;  // main thread only, as the scene is
 }  // namespace
+
+std::uint64_t detail::HierarchyRevision() {
+    return hierarchyRevision;
+}
+
+void detail::NoteHierarchyChanged() {
+    ++hierarchyRevision;
+}
 
 void Transform::MarkMoved() {
     ++version_;
@@ -194,6 +205,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    detail::NoteHierarchyChanged();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

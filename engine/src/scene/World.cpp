@@ -8,6 +8,7 @@
 #include "engine/debug/Log.h"
 #include "engine/time/Time.h"
 #include "src/assets/TypeRegistry.h"
+#include "src/scene/HierarchyRevision.h"
 #include "src/schedule/Scheduler.h"
 #include "src/time/FrameTimer.h"
 
@@ -421,6 +422,7 @@ void World::DestroyNow(GameObject& object) {
         if (transform.parent_ != nullptr && !isDoomed(transform.parent_->Owner())) {
             std::erase(transform.parent_->children_, &transform);
             transform.parent_ = nullptr;
+            detail::NoteHierarchyChanged();
         }
         const std::vector<Transform*> children = transform.children_;
         for (Transform* child : children) {
@@ -428,6 +430,7 @@ void World::DestroyNow(GameObject& object) {
             if (isDoomed(late)) continue;
             std::erase(transform.children_, child);
             child->parent_ = nullptr;
+            detail::NoteHierarchyChanged();
             if (late.destroyRequested_)
                 destroyObjects_.emplace_back(&late);
             else

@@ -30,12 +30,12 @@ template <class Handler, class Call>
 void Execute(GameObject& object, const char* callback, Call call) {
     std::vector<Ref<Component>> receivers;
     for (const auto& component : object.Components())
-        if (dynamic_cast<Handler*>(component.get()) != nullptr && component->IsActiveAndEnabled())
+        if (detail::CachedCast<Handler>(component.get()) != nullptr && component->IsActiveAndEnabled())
             receivers.emplace_back(component.get());
     for (const Ref<Component>& receiver : receivers) {
         Component* component = receiver.Get();
         if (component == nullptr || !component->IsActiveAndEnabled()) continue;
-        auto* handler = dynamic_cast<Handler*>(component);
+        auto* handler = detail::CachedCast<Handler>(component);
         World::Call(*component, callback, [&] { call(*handler); });
     }
 }
@@ -45,7 +45,7 @@ template <class Handler>
 GameObject* FindHandler(GameObject* from) {
     for (Transform* t = from != nullptr ? &from->GetTransform() : nullptr; t != nullptr; t = t->Parent())
         for (const auto& component : t->Owner().Components())
-            if (dynamic_cast<Handler*>(component.get()) != nullptr && component->IsActiveAndEnabled())
+            if (detail::CachedCast<Handler>(component.get()) != nullptr && component->IsActiveAndEnabled())
                 return &t->Owner();
     return nullptr;
 }
@@ -59,6 +59,33 @@ std::vector<Ref<GameObject>> ChainFrom(GameObject* object) {
 
 bool Holds(const std::vector<Ref<GameObject>>& chain, const GameObject* object) {
     return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& ref) { return ref.Get() == object; });
+}
+
+// Visits `object` and then its active descendants in drawing order, each with its layout and the
+// clip of the masks above it (see ForEachElement). A visitor that may change the hierarchy has
+// each child list copied before the children are visited; a hit test, which only reads, walks the
+// lists as they are, and is called directly rather than through a std::function.
+template <bool MAY_CHANGE_HIERARCHY, class Visit>
+void VisitTree(GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip, Visit& visit) {
+    visit(object, layout, clip);
+    std::optional<Rect> childClip = clip;
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->IsActiveAndEnabled()) {
+        const Rect bounds = layout.ScreenBounds();
+        childClip = clip ? Rect::Intersect(*clip, bounds) : bounds;
+    }
+    auto visitChildren = [&](const std::vector<Transform*>& children) {
+        for (Transform* child : children) {
+            GameObject& childObject = child->Owner();
+            if (!childObject.ActiveInHierarchy()) continue;
+            VisitTree<MAY_CHANGE_HIERARCHY>(childObject, ComputeChildLayout(layout, childObject), childClip, visit);
+        }
+    };
+    if constexpr (MAY_CHANGE_HIERARCHY) {
+        const std::vector<Transform*> children = object.GetTransform().Children();
+        visitChildren(children);
+    } else {
+        visitChildren(object.GetTransform().Children());
+    }
 }
 
 }  // namespace
@@ -132,25 +159,7 @@ void UiSystem::Prune() {
 
 void UiSystem::ForEachElement(
     const std::function<void(GameObject&, const ElementLayout&, const std::optional<Rect>&)>& visit) {
-    for (Canvas* canvas : RootCanvases()) VisitElement(canvas->Owner(), canvas->RootLayout(), std::nullopt, visit);
-}
-
-void UiSystem::VisitElement(
-    GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip,
-    const std::function<void(GameObject&, const ElementLayout&, const std::optional<Rect>&)>& visit) {
-    visit(object, layout, clip);
-    std::optional<Rect> childClip = clip;
-    if (const RectMask* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->IsActiveAndEnabled()) {
-        const Rect bounds = layout.ScreenBounds();
-        childClip = clip ? Rect::Intersect(*clip, bounds) : bounds;
-    }
-    // A copy: a visitor may change the hierarchy.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        GameObject& childObject = child->Owner();
-        if (!childObject.ActiveInHierarchy()) continue;
-        VisitElement(childObject, ComputeChildLayout(layout, childObject), childClip, visit);
-    }
+    for (Canvas* canvas : RootCanvases()) VisitTree<true>(canvas->Owner(), canvas->RootLayout(), std::nullopt, visit);
 }
 
 bool UiSystem::PassesFilters(GameObject& object, Vector2 screenPoint) {
@@ -158,14 +167,15 @@ bool UiSystem::PassesFilters(GameObject& object, Vector2 screenPoint) {
         GameObject& owner = t->Owner();
         std::vector<Ref<Component>> filters;
         for (const auto& component : owner.Components())
-            if (dynamic_cast<RaycastFilter*>(component.get()) != nullptr && component->IsActiveAndEnabled())
+            if (detail::CachedCast<RaycastFilter>(component.get()) != nullptr && component->IsActiveAndEnabled())
                 filters.emplace_back(component.get());
         for (const Ref<Component>& ref : filters) {
             Component* component = ref.Get();
             if (component == nullptr) continue;
             bool valid = true;  // a filter that fails with a null reference does not block
-            World::Call(*component, "IsRaycastLocationValid",
-                        [&] { valid = dynamic_cast<RaycastFilter*>(component)->IsRaycastLocationValid(screenPoint); });
+            World::Call(*component, "IsRaycastLocationValid", [&] {
+                valid = detail::CachedCast<RaycastFilter>(component)->IsRaycastLocationValid(screenPoint);
+            });
             if (!valid) return false;
         }
         if (const Canvas* canvas = owner.GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) break;
@@ -175,14 +185,18 @@ bool UiSystem::PassesFilters(GameObject& object, Vector2 screenPoint) {
 
 std::vector<GameObject*> UiSystem::HitCandidates(Vector2 screenPoint) {
     std::vector<GameObject*> candidates;  // in drawing order
-    ForEachElement([&](GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip) {
+    auto test = [&](GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip) {
         if (clip && !clip->Contains(screenPoint)) return;
-        for (const Graphic* graphic : object.GetComponents<Graphic>())
-            if (graphic->raycastTarget && graphic->IsActiveAndEnabled() && graphic->HitTest(screenPoint, layout)) {
+        for (const auto& component : object.Components()) {
+            const Graphic* graphic = detail::CachedCast<Graphic>(component.get());
+            if (graphic != nullptr && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
+                graphic->HitTest(screenPoint, layout)) {
                 candidates.push_back(&object);
                 return;
             }
-    });
+        }
+    };
+    for (Canvas* canvas : RootCanvases()) VisitTree<false>(canvas->Owner(), canvas->RootLayout(), std::nullopt, test);
     return candidates;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/physics/CapsuleCollider.h"
@@ -141,6 +142,58 @@ TEST_F(ColliderTest, ChildColliderFollowsItsObjectWhenItMoves) {
     EXPECT_NEAR(TopAt(0.2f, 3), std::sqrt(0.5f) - 0.2f, 1e-3f);
     EXPECT_NEAR(body.Position().x, 0.0f, 1e-5f) << "the body itself did not move";
 }
+
+// Where a collider on a body's child goes when, between steps, the child or some other object is
+// given a new parent: it moves with whichever body is above it now.
+struct ReparentCase {
+    const char* name;
+    enum class Move { ArmToOtherBody, ArmToRoot, OtherObject } move;
+};
+
+void PrintTo(const ReparentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ColliderReparentTest : public ColliderTest, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(ColliderReparentTest, AColliderGoesWithTheBodyAboveIt) {
+    using Move = ReparentCase::Move;
+    const Move move = GetParam().move;
+    Rigidbody& first = DynamicBox("First", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Rigidbody& second = DynamicBox("Second", {10, 0, 0}, {0.5f, 0.5f, 0.5f});
+    first.SetUseGravity(false);
+    second.SetUseGravity(false);
+    GameObject& arm = Box("Arm", Vector3::Zero());
+    arm.GetTransform().SetParent(&first.GetTransform(), false);
+    arm.GetTransform().SetLocalPosition({3, 0, 0});
+    GameObject& other = GameObject::Create("Other");
+    Step();
+    ASSERT_NEAR(TopAt(3, 0), 0.5f, 1e-3f);
+
+    if (move == Move::ArmToOtherBody) arm.GetTransform().SetParent(&second.GetTransform(), true);
+    if (move == Move::ArmToRoot) arm.GetTransform().SetParent(nullptr, true);
+    if (move == Move::OtherObject) other.GetTransform().SetParent(&second.GetTransform(), true);
+    Step();
+    // Both bodies then move 20 m along z, each with whatever is attached to it.
+    first.GetTransform().SetPosition({0, 0, 20});
+    second.GetTransform().SetPosition({10, 0, 20});
+    Step(2);
+
+    const bool follows = move != Move::ArmToRoot;
+    EXPECT_EQ(std::isnan(TopAt(3, 0)), follows) << "the arm left its place";
+    if (follows) {
+        EXPECT_NEAR(TopAt(3, 20), 0.5f, 1e-3f) << "it went with the body above it";
+    }
+    EXPECT_NEAR(TopAt(0, 20), 0.25f, 1e-3f) << "the first body itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColliderReparentTest,
+                         ::testing::Values(ReparentCase{"ArmToAnotherBody", ReparentCase::Move::ArmToOtherBody},
+                                           ReparentCase{"ArmOutToTheRoot", ReparentCase::Move::ArmToRoot},
+                                           ReparentCase{"AnotherObjectReparented", ReparentCase::Move::OtherObject}),
+                         [](const ::testing::TestParamInfo<ReparentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ColliderTest, DisablingRemovesTheColliderAndEnablingBringsItBack) {
     GameObject& block = Box("Block", {0, 0, 0});

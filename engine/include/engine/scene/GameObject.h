@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/CachedCast.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -78,14 +79,14 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+            if (auto* match = detail::CachedCast<T>(component.get())) return match;
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) result.push_back(match);
+            if (auto* match = detail::CachedCast<T>(component.get())) result.push_back(match);
         return result;
     }
     // Depth-first, this object first, children in child order. Inactive objects are skipped

@@ -115,8 +115,6 @@ private:
     // Objects with a raycast target under the point, in drawing order (filters not asked yet).
     [[nodiscard]] std::vector<GameObject*> HitCandidates(Vector2 screenPoint);
     [[nodiscard]] bool PassesFilters(GameObject& object, Vector2 screenPoint);
-    void VisitElement(GameObject& object, const ElementLayout& layout, const std::optional<Rect>& clip,
-                      const std::function<void(GameObject&, const ElementLayout&, const std::optional<Rect>&)>& visit);
 
     std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
     std::vector<Ref<Selectable>> selectables_;
