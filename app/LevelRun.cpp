@@ -14,12 +14,12 @@
 #include "engine/debug/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "progress/LevelManager.h"
-#include "progress/PrefSave.h"
 #include "progress/ThemesManager.h"
 #include "ui/StartGameButton.h"
 
@@ -87,8 +87,10 @@ LevelRunResult LevelRun::Run() {
         difficulty->Value = static_cast<float>(options_.difficulty);
     // The HUD's difficulty chooser takes the stored choice on its first frame, as after a player's
     // pick; and an automated run plays the level, not the tutorial's first-visit guide.
-    PrefSave::SetInt(Helpers::GAME_DIFFICULTY_STRING, options_.difficulty);
-    PrefSave::SetInt(Helpers::FIRST_TIME_TUTORIAL, 1);
+    // Both values reach the preference file in one flush.
+    engine::Prefs::SetInt(Helpers::GAME_DIFFICULTY_STRING, options_.difficulty);
+    engine::Prefs::SetInt(Helpers::FIRST_TIME_TUTORIAL, 1);
+    engine::Prefs::Save();
 
     engine::InputSystem& input = engine_.GetOrCreateSubsystem<engine::InputSystem>();
     if (options_.replay) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "progress/GameData.h"
@@ -173,6 +174,31 @@ std::optional<fs::path> KeepDamaged(const fs::path& file, std::string& fault) {
     return kept;
 }
 
+// The saves asked for during an engine frame, written once at its end. A finished level changes
+// the record several times in one frame (its result, the next level, the play time) and every
+// change saves: one write at the end of the frame holds them all, with one flush of the file and
+// one of the folder in place of one of each per change. Owned by the engine, so a save still
+// pending when it goes is written then.
+class FrameSaves final : public engine::Subsystem {
+public:
+    FrameSaves() = default;
+    FrameSaves(const FrameSaves&) = delete;
+    FrameSaves& operator=(const FrameSaves&) = delete;
+    ~FrameSaves() override { Flush(); }
+
+    void Request() { pending_ = true; }
+    void EndFrame() override { Flush(); }
+
+private:
+    void Flush() {
+        if (!pending_) return;
+        pending_ = false;
+        SaveSystem::SavePlayer();  // outside the frame: written now
+    }
+
+    bool pending_ = false;
+};
+
 }  // namespace
 
 fs::path SaveSystem::SaveFilePath() {
@@ -184,6 +210,10 @@ fs::path SaveSystem::BackupFilePath() {
 }
 
 bool SaveSystem::SavePlayer() {
+    if (engine::Engine* engine = engine::Engine::TryCurrent(); engine != nullptr && engine->InFrame()) {
+        engine->EmplaceSubsystem<FrameSaves>().Request();
+        return true;
+    }
     return WriteRecord(GameData::GetInstance());
 }
 

@@ -38,7 +38,10 @@ public:
 
     // Writes the process's record (GameData::GetInstance(), which a first call may load or
     // create) to the save file. Returns whether it was written; a failure is logged (once until a
-    // write works again) and the record stays in memory for the next save.
+    // write works again) and the record stays in memory for the next save. During an engine frame
+    // (engine::Engine::InFrame) the write waits for the frame's end, so that every save of one
+    // frame reaches the disk in one write: it then returns true, and a failure is logged at the
+    // write.
     static bool SavePlayer();
 
     // The record stored in the save file, recovered from the backup when the file is damaged;

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/StateHash.h"
+#include "progress/GameData.h"
+#include "progress/SaveSystem.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {
@@ -100,6 +103,28 @@ TEST_F(LevelRunTest, ARecordedRunReplaysToTheSameState) {
     Restart();
     const LevelRunResult other = Play(Autopilot(2, 12));
     EXPECT_NE(other.stateHash, recorded.stateHash);
+}
+
+TEST_F(LevelRunTest, AFinishedRunLeavesItsResultInTheSaveFile) {
+    const LevelRunResult result = Play(Autopilot(1, 0));
+    ASSERT_TRUE(result.Finished()) << "level time " << result.levelTime;
+    // The finish changes the record several times within one frame, and the frame's saves reach
+    // the disk together at its end: the file holds all of them.
+    const std::unique_ptr<GameData> stored = SaveSystem::GetGameData();
+    ASSERT_NE(stored, nullptr);
+    const LevelData* first = nullptr;
+    int maxLevel = -1;
+    for (const ThemeProgessData& theme : stored->_ThemeData)
+        if (theme.themeName == "Beach") {
+            maxLevel = theme.maxLevel;
+            for (const LevelData& level : theme._LevelData)
+                if (level.level == 0) first = &level;
+        }
+    ASSERT_NE(first, nullptr) << "the result of the first level";
+    EXPECT_EQ(first->finishDuration, result.levelTime);
+    EXPECT_EQ(maxLevel, 1) << "the next level unlocked";
+    ASSERT_TRUE(stored->_StatsData.has_value());
+    EXPECT_EQ(stored->_StatsData->totalTimePlayedNoob, result.levelTime) << "the play time counted";
 }
 
 TEST_F(LevelRunTest, WithoutInputTheRunStartsAndTheRiderStaysOnTheCourse) {

@@ -120,6 +120,7 @@ void Engine::ForEachSubsystem(F&& call) {
 void Engine::RunPhases(std::int64_t realDeltaNanos) {
     World& world = *world_;
     Scheduler& scheduler = *scheduler_;
+    inFrame_ = true;
 
     timer_->BeginFrame(realDeltaNanos);
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.BeginFrame(); });
@@ -145,6 +146,7 @@ void Engine::RunPhases(std::int64_t realDeltaNanos) {
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.Render(); });
     scheduler.RunEndOfFrame();
     scenes_->ApplyPendingLoad();
+    inFrame_ = false;
     ForEachSubsystem([&](Subsystem& subsystem) { subsystem.EndFrame(); });
 }
 

@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>   // open
-#include <unistd.h>  // write, fsync, close, getpid
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // stat: the identity of the saved file
+#include <unistd.h>    // write, fsync, close, getpid
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -37,10 +38,22 @@ constexpr const char* STRING_TAG = "string";
 
 using Value = std::variant<int, float, std::string>;
 
+// Which file a save produced: its identity and its bytes. A file that still has the same
+// identity and reads back as the same bytes holds them already, flushed to disk.
+struct SavedFile {
+    std::filesystem::path path;  // empty: nothing saved (or the folder moved since)
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    std::string text;
+};
+
 struct PrefsState {
     bool loaded = false;
     std::filesystem::path source;                      // file `values` came from; empty until loaded
     std::map<std::string, Value, std::less<>> values;  // ordered: stable file
+    SavedFile saved;                                   // what the last successful Save wrote
 };
 
 PrefsState& State() {
@@ -256,6 +269,31 @@ std::optional<std::string> WriteDurably(const std::filesystem::path& path, const
     return std::nullopt;
 }
 
+// The identity of `path` as stat sees it; false when it cannot be read.
+bool Identify(const std::filesystem::path& path, SavedFile& out) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    out.device = info.st_dev;
+    out.inode = info.st_ino;
+    out.size = info.st_size;
+    out.modified = info.st_mtim;
+    return true;
+}
+
+// Whether `target` is the file the last save produced and still holds exactly `text`: then a
+// save of the same values would write the same bytes over them, and the flushes can be spared.
+bool HoldsAlready(const SavedFile& saved, const std::filesystem::path& target, const std::string& text) {
+    if (saved.path.empty() || saved.path != target || saved.text != text) return false;
+    SavedFile now;
+    if (!Identify(target, now) || now.device != saved.device || now.inode != saved.inode || now.size != saved.size ||
+        now.modified.tv_sec != saved.modified.tv_sec || now.modified.tv_nsec != saved.modified.tv_nsec)
+        return false;
+    std::ifstream in(target, std::ios::binary);
+    std::string bytes(text.size() + 1, '\0');  // one byte more: a longer file does not match
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return in.gcount() == static_cast<std::streamsize>(text.size()) && bytes.compare(0, text.size(), text) == 0;
+}
+
 // Makes a finished rename survive a power cut. Best effort: the rename itself
 // has already happened, so a failure here changes nothing the game can see.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -316,7 +354,7 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::Save() {
-    const PrefsState& state = Loaded();
+    PrefsState& state = Loaded();
 
     Json document = Json::object();
     for (const auto& [key, value] : state.values) {
@@ -332,6 +370,10 @@ bool Prefs::Save() {
     // process id keeps two processes sharing a profile off each other's file.
     const std::filesystem::path temporary =
         folder / (std::string(FILE_NAME) + "." + std::to_string(::getpid()) + ".tmp");
+    // Game code saves after every change, most often of a value to what it was: the file on disk
+    // is then already what this save would make it.
+    if (HoldsAlready(state.saved, target, text)) return true;
+    state.saved.path.clear();
 
     std::optional<std::string> failure = WriteDurably(temporary, text);
     if (!failure) {
@@ -348,6 +390,10 @@ bool Prefs::Save() {
         return false;
     }
     SyncFolder(folder);
+    if (Identify(target, state.saved)) {
+        state.saved.path = target;
+        state.saved.text = std::move(text);
+    }
     return true;
 }
 

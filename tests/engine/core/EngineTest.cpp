@@ -169,6 +169,40 @@ TEST_F(EngineTest, OneFrameRunsThePhasesInOrder) {
     EXPECT_EQ(IndexOf("2 sequence after step"), -1) << "the step sequence ended after two steps";
 }
 
+// Notes, at each of its hooks, whether the engine says a frame is under way.
+class EngineTestFrameWatcher : public engine::Subsystem {
+public:
+    explicit EngineTestFrameWatcher(const engine::Engine& engine) : engine_(engine) {}
+    void BeginFrame() override { Note("BeginFrame"); }
+    void FixedStep(float /*stepSeconds*/) override { Note("FixedStep"); }
+    void Update() override { Note("Update"); }
+    void Render() override { Note("Render"); }
+    void EndFrame() override { Note("EndFrame"); }
+    std::vector<std::string> seen;
+
+private:
+    void Note(const std::string& hook) { seen.push_back(hook + (engine_.InFrame() ? " in" : " out")); }
+    const engine::Engine& engine_;
+};
+
+TEST_F(EngineTest, AFrameIsUnderWayFromItsFirstPhaseToItsSceneLoadNotInTheEndOfFrameHooks) {
+    EngineTestFrameWatcher watcher(engine);
+    engine.AddSubsystem(watcher);
+    std::vector<std::string> callbacks;
+    auto& recorder = GameObject::Create("Recorder").AddComponent<EngineTestRecorder>();
+    recorder.hook = [&](EngineTestRecorder&, const std::string& callback) {
+        callbacks.push_back(callback + (engine.InFrame() ? " in" : " out"));
+    };
+    EXPECT_FALSE(engine.InFrame()) << "before the first frame";
+
+    engine.RunFrameWithDelta(0.02);  // one physics step
+    EXPECT_FALSE(engine.InFrame()) << "between frames";
+    EXPECT_EQ(watcher.seen,
+              (std::vector<std::string>{"BeginFrame in", "FixedStep in", "Update in", "Render in", "EndFrame out"}));
+    EXPECT_EQ(callbacks, (std::vector<std::string>{"Start in", "FixedUpdate in", "Update in", "LateUpdate in"}));
+    engine.RemoveSubsystem(watcher);
+}
+
 struct StepsCase {
     std::string name;
     double frameSeconds;

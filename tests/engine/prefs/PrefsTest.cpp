@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <climits>
@@ -278,6 +279,75 @@ TEST_F(PrefsTest, SaveReplacesALongerOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile()), nlohmann::json({{"ONLY", {{"int", 1}}}}));
     EXPECT_TRUE(StrayFiles().empty());
 }
+
+// A save writes a new file beside the old one and renames it over it, so a file it wrote has
+// another inode than the file there just before.
+struct RepeatedSaveCase {
+    const char* name;
+    // Between the two saves: what happens to the store or to the file behind its back.
+    void (*between)(const fs::path& file);
+    bool rewritten;  // whether the second save must write the file again
+};
+
+void PrintTo(const RepeatedSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsRepeatedSaveTest : public PrefsTest, public ::testing::WithParamInterface<RepeatedSaveCase> {};
+
+TEST_P(PrefsRepeatedSaveTest, WritesOnlyWhatTheFileDoesNotHold) {
+    Prefs::SetInt("DIFFICULTY", 2);
+    Prefs::SetString("NAME", "Bones");
+    ASSERT_TRUE(Prefs::Save());
+    const std::string saved = ReadFile();
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(File().c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    GetParam().between(File());
+    const ino_t before = inode();
+
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(inode() != before, GetParam().rewritten);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("DIFFICULTY"), 2);
+    EXPECT_EQ(Prefs::GetString("NAME"), "Bones");
+    EXPECT_EQ(ReadFile(), saved) << "the file holds the store's values whatever happened to it";
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsRepeatedSaveTest,
+    ::testing::Values(
+        RepeatedSaveCase{"NothingChanged", [](const fs::path&) {}, false},
+        RepeatedSaveCase{"ValueSetToWhatItWas", [](const fs::path&) { Prefs::SetInt("DIFFICULTY", 2); }, false},
+        RepeatedSaveCase{"ValueChangedAndBack",
+                         [](const fs::path&) {
+                             Prefs::SetInt("DIFFICULTY", 3);
+                             ASSERT_TRUE(Prefs::Save());
+                             Prefs::SetInt("DIFFICULTY", 2);
+                         },
+                         true},
+        RepeatedSaveCase{"FileRemoved", [](const fs::path& file) { fs::remove(file); }, true},
+        RepeatedSaveCase{"FileReplaced",
+                         [](const fs::path& file) {
+                             const fs::path other = file.string() + ".other";
+                             fs::copy_file(file, other);
+                             fs::rename(other, file);
+                         },
+                         true},
+        RepeatedSaveCase{"FileOverwrittenInPlaceWithOtherBytesOfTheSameSize",
+                         [](const fs::path& file) {
+                             std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+                             io.seekp(0, std::ios::end);
+                             const auto size = static_cast<std::size_t>(io.tellp());
+                             io.seekp(0);
+                             io << std::string(size, ' ');
+                         },
+                         true},
+        RepeatedSaveCase{"FileCutShort", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+                         true}),
+    [](const ::testing::TestParamInfo<RepeatedSaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, NonFiniteFloatIsRefused) {
     Prefs::SetFloat("VOLUME", 0.25f);

@@ -109,6 +109,11 @@ public:
         return nullptr;
     }
 
+    // True while RunFrame runs a frame's phases; false again for the end-of-frame hooks
+    // (Subsystem::EndFrame) and between frames. What is asked for during a frame may wait for
+    // its end (saves gather there into one write).
+    [[nodiscard]] bool InFrame() const { return inFrame_; }
+
     void RequestQuit() { quitRequested_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
@@ -129,6 +134,7 @@ private:
     std::vector<Subsystem*> subsystems_;
     std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -50,7 +50,9 @@ public:
 
     // Writes every value to disk atomically: a crash during Save leaves either
     // the old file or the new one, never a mix. On failure logs a "PREFS"
-    // warning, keeps the in-memory values and returns false.
+    // warning, keeps the in-memory values and returns false. When the file is
+    // still the one the last Save of this process wrote and holds exactly the
+    // bytes this Save would write, it is left as it is (already on disk).
     static bool Save();
 
     // Drops the in-memory values, saved or not, and reads the file again.
