@@ -201,28 +201,31 @@ private:
 constexpr int MAX_STARS = 3;
 constexpr int LAST_SKIN_TYPE = 3;  // SkinType runs 0 (Barrel) to 3 (Hat)
 
-// A theme's results as play leaves them: result i for level i, maxLevel of them (the first
-// levels' results may come in any order). Entries for no level, or for a level beyond the
-// frontier, are dropped; a frontier beyond the results comes back to them.
+// A theme's results as play leaves them: maxLevel of them, each for a level below maxLevel (each
+// finish of the frontier level and each bought level adds one). A result for no level or for a
+// locked one is dropped, and a frontier beyond the results comes back to them, until both hold.
 void RepairProgress(ThemeProgessData& theme, std::deque<LevelData>& results, const std::string& themeAt,
                     Repairs& repairs) {
     theme.maxLevel = repairs.Clamp(theme.maxLevel, 0, std::numeric_limits<int>::max(), At(themeAt, "maxLevel"));
-    std::deque<LevelData> kept;
-    for (std::size_t j = 0; j < results.size(); ++j) {
-        if (results[j].level < 0 || results[j].level >= theme.maxLevel) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t j = 0; j < results.size();) {
+            if (results[j].level >= 0 && results[j].level < theme.maxLevel) {
+                ++j;
+                continue;
+            }
             repairs.Note(At(At(themeAt, "_LevelData"), j), "a result for level " + std::to_string(results[j].level) +
                                                                " of " + std::to_string(theme.maxLevel) +
                                                                " unlocked; dropped");
-            continue;
+            results.erase(results.begin() + static_cast<std::ptrdiff_t>(j));
         }
-        kept.push_back(results[j]);
-    }
-    results = std::move(kept);
-    if (theme.maxLevel > static_cast<int>(results.size())) {
-        repairs.Note(At(themeAt, "maxLevel"), std::to_string(theme.maxLevel) + " unlocked with " +
-                                                  std::to_string(results.size()) + " results; " +
-                                                  std::to_string(results.size()) + " it is");
-        theme.maxLevel = static_cast<int>(results.size());
+        if (theme.maxLevel > static_cast<int>(results.size())) {
+            repairs.Note(At(themeAt, "maxLevel"), std::to_string(theme.maxLevel) + " unlocked with " +
+                                                      std::to_string(results.size()) + " results; " +
+                                                      std::to_string(results.size()) + " it is");
+            theme.maxLevel = static_cast<int>(results.size());
+            changed = true;
+        }
     }
 }
 

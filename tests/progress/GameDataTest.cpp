@@ -317,16 +317,22 @@ INSTANTIATE_TEST_SUITE_P(
         WriteThroughCase{"ListAdd",
                          [](GameData& d) { d._PurchasedSkinList.Add(PurchasedSkinData("Sprint", SkinType::Run)); },
                          [](const GameData& d) { return d._PurchasedSkinList.Count() == 1; }},
-        WriteThroughCase{"ThemeMaxLevel", [](GameData& d) { Beach(d)._MaxLevel(3); },
-                         [](const GameData& d) { return Beach(d).maxLevel == 3; }},
+        // Reading mends a frontier beyond the results, so the frontier is moved down here.
+        WriteThroughCase{"ThemeMaxLevel", [](GameData& d) { Beach(d)._MaxLevel(0); },
+                         [](const GameData& d) { return Beach(d).maxLevel == 0; }},
         WriteThroughCase{"ThemeName", [](GameData& d) { Beach(d)._ThemeName("Shore"); },
                          [](const GameData& d) { return Beach(d).themeName == "Shore"; }},
         WriteThroughCase{"LevelStars", [](GameData& d) { Beach(d)._LevelData[0]._Stars(2); },
                          [](const GameData& d) { return Beach(d)._LevelData[0].stars == 2; }},
         WriteThroughCase{"LevelTime", [](GameData& d) { Beach(d)._LevelData[0]._FinishDuration(33.0f); },
                          [](const GameData& d) { return Beach(d)._LevelData[0].finishDuration == 33.0f; }},
-        WriteThroughCase{"LevelNumber", [](GameData& d) { Beach(d)._LevelData[0]._Level(9); },
-                         [](const GameData& d) { return Beach(d)._LevelData[0].level == 9; }},
+        WriteThroughCase{
+            "LevelNumber",
+            [](GameData& d) {
+                d.PurchaseNextLevel(Beach(d));
+                Beach(d)._LevelData[1]._Level(0);
+            },
+            [](const GameData& d) { return Beach(d)._LevelData.Count() == 2 && Beach(d)._LevelData[1].level == 0; }},
         WriteThroughCase{"StatsDeaths", [](GameData& d) { d._StatsData->_TotalDeaths(3); },
                          [](const GameData& d) { return d._StatsData->totalDeaths == 3; }},
         WriteThroughCase{"StatsNoob", [](GameData& d) { d._StatsData->_TotalTimePlayedNoob(1.0f); },
