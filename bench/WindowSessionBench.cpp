@@ -220,6 +220,7 @@ void BM_TutorialInWindow(benchmark::State& state) {
         state.counters["triangles"] = drawn.triangles;
         state.counters["ui_commands"] = drawn.interfaceCommands;
         state.counters["shadow_map"] = drawn.shadowMapSize;
+        state.counters["shadow_map_short"] = drawn.shadowMapHeight;
         state.counters["edge_smoothing"] = drawn.edgeSmoothing;
         game->RemoveSubsystem(stamps);
     }
