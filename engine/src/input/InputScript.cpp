@@ -1,6 +1,11 @@
 #include "engine/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -8,6 +13,7 @@
 #include <sstream>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -172,12 +178,21 @@ std::variant<InputScript, Fault> ReadScript(const Json& root) {
     const auto events = root.find("events");
     if (events == root.end()) return Fault{"", "missing \"events\""};
     if (!events->is_array()) return Fault{"/events", "expected an array of events"};
+    if (events->size() > InputScript::MAX_EVENTS)
+        return Fault{"/events", std::to_string(events->size()) + " events, more than the " +
+                                    std::to_string(InputScript::MAX_EVENTS) + " a recording may hold"};
+    // Sorted once, in order of frames (events of one frame keep their order), then appended: a
+    // file out of order costs n log n, not an insertion per event.
+    std::vector<std::pair<int, InputEvent>> read;
+    read.reserve(events->size());
     for (std::size_t i = 0; i < events->size(); ++i) {
         int frame = 0;
         auto event = ReadEvent((*events)[i], "/events/" + std::to_string(i), frame);
         if (auto* fault = std::get_if<Fault>(&event)) return std::move(*fault);
-        script.Add(frame, std::get<InputEvent>(event));
+        read.emplace_back(frame, std::get<InputEvent>(event));
     }
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [frame, event] : read) script.Add(frame, event);
 
     if (const auto length = root.find("length"); length != root.end()) {
         const auto frames = WholeNumber(*length, 0, std::numeric_limits<int>::max());
@@ -241,11 +256,31 @@ InputScriptLoad InputScript::Parse(std::string_view text, std::string_view file)
 }
 
 InputScriptLoad InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return Failure(file.string(), Fault{"", "cannot read the file"});
-    return Parse(text.str(), file.string());
+    // A regular file of bounded size, opened without blocking: a FIFO or a device in its place
+    // would hang the reader or never end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Failure(file.string(), Fault{"", "cannot read the file"});
+    struct stat info {};
+    std::string text;
+    std::optional<Fault> fault;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = Fault{"", "not a regular file"};
+    } else if (static_cast<std::uint64_t>(info.st_size) > MAX_FILE_BYTES) {
+        fault = Fault{"", "larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB"};
+    } else {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            done += static_cast<std::size_t>(count);
+        }
+        if (done != text.size()) fault = Fault{"", "cannot read the file"};
+    }
+    ::close(fd);
+    if (fault) return Failure(file.string(), *fault);
+    return Parse(text, file.string());
 }
 
 std::string InputScript::ToJson() const {

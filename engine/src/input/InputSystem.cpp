@@ -1,9 +1,11 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 #include <utility>
 
+#include "engine/debug/Log.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Screen.h"
 
@@ -213,6 +215,12 @@ void InputSystem::ApplyTouch(const TouchEvent& event) {
     Finger* finger = FindFinger(event.fingerId);
     switch (event.phase) {
         case TouchPhase::Began:
+            if (finger == nullptr && static_cast<int>(fingers_.size()) >= MAX_FINGERS) {
+                Log::WarningOnce(
+                    "input-fingers", "INPUT",
+                    "more than " + std::to_string(MAX_FINGERS) + " fingers at once; the others are ignored");
+                return;
+            }
             if (finger == nullptr) {
                 fingers_.push_back(Finger{
                     .id = event.fingerId, .position = event.position, .previous = event.position, .landed = true});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -209,6 +211,27 @@ TEST_F(InputScriptFileTest, MissingOrUnwritableFileIsAFault) {
     std::string error;
     EXPECT_FALSE(Sample().Save(folder / "no-such-folder" / "run.json", &error));
     EXPECT_NE(error.find("cannot write the file"), std::string::npos) << error;
+}
+
+// Only a regular file of bounded size is read: a FIFO would block the reader for ever, a device
+// would never end, and a huge file would fill the memory.
+TEST_F(InputScriptFileTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    const auto fifo = folder / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto huge = folder / "huge.json";
+    std::ofstream{huge}.close();
+    std::filesystem::resize_file(huge, InputScript::MAX_FILE_BYTES + 1);  // sparse: no disk used
+    struct Case {
+        std::filesystem::path file;
+        std::string says;
+    };
+    for (const Case& c : {Case{fifo, "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                          Case{huge, "larger than 64 MiB"}, Case{folder.Path(), "not a regular file"}}) {
+        SCOPED_TRACE(c.file.string());
+        const auto load = InputScript::Load(c.file);
+        EXPECT_FALSE(load);
+        EXPECT_EQ(load.error, c.file.string() + ": " + c.says);
+    }
 }
 
 TEST_F(InputScriptFileTest, BrokenFileNamesItself) {

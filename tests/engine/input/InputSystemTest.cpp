@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "src/debug/LogCapture.h"
 #include "support/InputTestSupport.h"
 
 namespace {
@@ -159,6 +160,23 @@ TEST_P(TouchScenarioTest, ReadsTheExpectedTouchesEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(InputSystem, TouchScenarioTest, ::testing::ValuesIn(TOUCH_SCENARIOS),
                          [](const auto& info) { return info.param.name; });
+
+// However many fingers a recording or a device reports, at most MAX_FINGERS are on the screen:
+// the rest are ignored, with one warning, and every frame's work stays bounded.
+TEST_F(InputFixture, AtMostTenFingersAreOnTheScreen) {
+    engine::LogCapture log;
+    for (int id = 0; id < 5000; ++id) input.PushTouch(id, {static_cast<float>(id % 1280), 100}, TouchPhase::Began);
+    engine.RunFrame();
+    ASSERT_EQ(input.TouchCount(), InputSystem::MAX_FINGERS);
+    EXPECT_EQ(input.GetTouch(9).fingerId, 9) << "the first to land stay";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "INPUT: more than 10 fingers"), 1u);
+    input.PushTouch(0, {1, 1}, TouchPhase::Ended);
+    engine.RunFrame();
+    engine.RunFrame();
+    input.PushTouch(77, {5, 5}, TouchPhase::Began);
+    engine.RunFrame();
+    EXPECT_EQ(input.GetTouch(input.TouchCount() - 1).fingerId, 77) << "a place freed is taken again";
+}
 
 TEST_F(InputFixture, PointerIsNoTouchWhenMouseAsTouchIsOff) {
     input.SetMouseAsTouch(false);

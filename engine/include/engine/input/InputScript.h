@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +47,9 @@ class InputScript {
 public:
     static constexpr std::string_view FORMAT = "vexmoor-input";
     static constexpr int VERSION = 1;
+    // What Load and Parse read at most: a recording of a long session is a few megabytes.
+    static constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t{64} << 20;
+    static constexpr std::size_t MAX_EVENTS = 1'000'000;
 
     struct Entry {
         int frame = 0;

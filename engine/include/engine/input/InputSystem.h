@@ -47,6 +47,9 @@ class InputRecorder;
 class InputSystem final : public Subsystem {
 public:
     static constexpr int MOUSE_BUTTON_COUNT = 3;  // 0 left, 1 right, 2 middle
+    // Fingers on the screen at once, as touch screens track them; a finger landing while this
+    // many are down is ignored (with one warning), which bounds every frame's work.
+    static constexpr int MAX_FINGERS = 10;
 
     InputSystem() = default;
     ~InputSystem() override;
