@@ -60,10 +60,10 @@ void GlRenderer::WarmUp() {
     // One instance, a small cube in the middle of the view (the identity for all matrices), so
     // that its triangles and lines reach the rasteriser; the first frame clears it away.
     std::array<float, INSTANCE_FLOATS> instance{};
-    for (int i = 0; i < 3; ++i) instance[static_cast<std::size_t>(i * 5)] = 0.2f;  // the model's scale
-    instance[14] = 0.5f;                                                           // in depth
+    for (std::size_t i = 0; i < 3; ++i) instance[i * 5] = 0.2f;  // the model's scale
+    instance[14] = 0.5f;                                         // in depth
     instance[15] = 1.0f;
-    for (int i = 0; i < 3; ++i) instance[static_cast<std::size_t>(16 + i * 4)] = 1.0f;  // the normal matrix
+    for (std::size_t i = 0; i < 3; ++i) instance[16 + i * 4] = 1.0f;  // the normal matrix
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(instance), instance.data(), GL_STREAM_DRAW);
     RenderStats ignored;
