@@ -110,6 +110,14 @@ LevelRunResult LevelRun::Run() {
         result.error = "the level scene did not start a run";
         return result;
     }
+    // A level that can never start or never end is not played to the frame limit.
+    if (const std::string& problem = MyGameManager::GetInstance()->UnplayableReason; !problem.empty()) {
+        const engine::GameObject* level = MyGameManager::GetInstance()->GetCurrentLevel();
+        result.error = "level " + std::to_string(options_.level) + " of " + scenes.SceneNameAt(options_.buildIndex) +
+                       (level != nullptr ? " ('" + level->Name() + "')" : std::string()) +
+                       " cannot be played: " + problem;
+        return result;
+    }
     result.started = true;
     GameEvent* start = engine_.Assets().Load<GameEvent>("Events/GameStart");
     const engine::Ref<StartGameButton> startButton = engine_.GetWorld().FindObjectOfType<StartGameButton>();
