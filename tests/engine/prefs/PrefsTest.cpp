@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -404,6 +406,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TwoTypeTags", R"({"DIFFICULTY": {"int": 2, "float": 2.0}})"},
                       DamagedCase{"EmptyEntry", R"({"DIFFICULTY": {}})"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// What is no preference file at all is read as none, at once: a FIFO would block the game at
+// start, a link to a device would be read for ever, a huge file would fill the memory.
+TEST_F(PrefsTest, AFileThatIsNoPreferenceFileReadsAsEmptyAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
+        {"LinkToADevice", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "not a regular file"},
+        {"Huge",
+         [](const std::filesystem::path& f) {
+             std::ofstream{f}.close();
+             std::filesystem::resize_file(f, (std::uint64_t{1} << 20) + 1);
+         },
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(File().parent_path());
+        std::filesystem::remove(File());
+        c.plant(File());
+        const LogCapture capture;
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("DIFFICULTY"));
+        EXPECT_EQ(capture.Count(LogLevel::Warning,
+                                "PREFS: Failed to read preference file " + File().string() + ": " + c.says),
+                  1u);
+        std::filesystem::remove(File());
+    }
+}
 
 TEST_F(PrefsTest, DamagedEntriesAreSkippedAndGoodOnesKept) {
     WriteFile(R"({"GOOD": {"int": 1}, "BAD/ONE": {"int": "x"},
