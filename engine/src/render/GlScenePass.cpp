@@ -336,8 +336,8 @@ GlRenderer::LightSetup GlRenderer::SetUpLight(float aspect) {
     }
     // Half extents in steps of half a metre, for the same reason; the map's longer edge takes
     // the full size, the shorter one what the region's shape needs (in steps of 32 texels).
-    const float halfX = std::ceil((high.x - low.x)) * 0.5f;
-    const float halfY = std::ceil((high.y - low.y)) * 0.5f;
+    const float halfX = std::ceil(high.x - low.x) * 0.5f;
+    const float halfY = std::ceil(high.y - low.y) * 0.5f;
     const bool wide = halfX >= halfY;
     const int shortEdge = std::clamp(
         static_cast<int>(std::ceil(static_cast<float>(mapSize) * (wide ? halfY / halfX : halfX / halfY) / 32.0f)) * 32,
@@ -506,8 +506,8 @@ void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup
     // Edge smoothing: every opaque batch again as its outline of antialiased lines, blended over
     // what was drawn. A line's outer half lies over the background and fades it into the
     // surface's colour: the stair-steps of the outline turn into a soft edge, at the cost of a
-    // line per silhouette and crease edge, where multisampling would shade, store and resolve
-    // every pixel several times over.
+    // line per silhouette edge, where multisampling would shade, store and resolve every pixel
+    // several times over.
     if (QualitySettings::EdgeSmoothing() && !opaqueBatches_.empty()) {
         edges = true;
         surface = nullptr;
