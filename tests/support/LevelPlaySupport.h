@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "progress/PrefSave.h"
 #include "support/LevelTestSupport.h"
+#include "ui/PanelEntrance.h"
+#include "ui/UIManager.h"
 
 namespace vexmoor::testsupport {
 
@@ -80,6 +82,16 @@ protected:
             engine_->RunFrame();
         }
         return done();
+    }
+
+    // The level-complete panel, once it has come in (it waits a moment on the finish first).
+    engine::GameObject& EnteredPanel() {
+        engine::GameObject* panel = Hud("").GetComponent<UIManager>()->NextLevelUIClone.Get();
+        if (panel == nullptr) throw std::runtime_error("no level-complete panel");
+        PanelEntrance* entrance = panel->GetComponent<PanelEntrance>();
+        if (entrance == nullptr || !RunUntil([&] { return entrance->HasEntered(); }, 120))
+            throw std::runtime_error("the level-complete panel never came in");
+        return *panel;
     }
 
     // Start pressed during the camera's fly-by: the run begins once the camera has arrived.

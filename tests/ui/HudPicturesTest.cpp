@@ -126,7 +126,7 @@ TEST_F(HudPicturesTest, TheOverlayThePanelsAndAnAdCardAsDrawn) {
     StartRun();
     Carry({testsupport::FINISH_X, 1.0f, 0.0f});
     ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::LevelFinished; }, 60 * 5));
-    GameObject& panel = *Hud("").GetComponent<UIManager>()->NextLevelUIClone;
+    GameObject& panel = EnteredPanel();
     Tap(Below(panel, "Card/Barrels/Barrel1"));
     ASSERT_TRUE(RunUntil([&] { return Below(panel, "Card/BottomPanel").ActiveInHierarchy(); }, 60 * 5));
     engine_->RunFrames(30);

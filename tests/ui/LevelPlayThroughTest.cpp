@@ -85,7 +85,10 @@ TEST_F(LevelPlayThroughTest, StartDieContinueFinishPickABarrelCollectAndGoOn) {
     EXPECT_EQ(TextOf(part("SkillLevel")), "Hard");
     EXPECT_EQ(TextOf(part("Results/Bonus/Amount")), "+30");
 
-    // Pick a barrel; its reward joins the total, which the payout pays into the balance.
+    // The panel waits a moment on the finish, then comes in; pick a barrel: its reward joins the
+    // total, which the payout pays into the balance.
+    EXPECT_EQ(panel.GetTransform().LocalScale(), engine::Vector3::Zero()) << "the finish is seen first";
+    ASSERT_EQ(&EnteredPanel(), &panel);
     const int collected = Manager().CollectedCoins;
     Tap(part("Barrels/Barrel1"));
     ASSERT_TRUE(RunUntil([&] { return part("BottomPanel").ActiveInHierarchy(); }, 60 * 5));

@@ -276,6 +276,8 @@ def next_level_panel():
                  [call(hud(bottom, "BottomPanel"), "RewardedWatchedForCoins")]),
     ], active=False)
     return node("NextLevelPanel", rect(stretch=True), [
+        # A moment for the finish itself (the skid, the confetti, the sound) before the results.
+        {"type": "PanelEntrance", "fields": {"delay": 0.8, "popSeconds": 0.3}},
         {"type": "NextLevelPanelScript", "fields": {
             "_Difficulty": variable("Difficulty"),
             "Stars": hud(f"{cardp}/Stars/Fill", "Image"),
