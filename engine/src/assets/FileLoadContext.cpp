@@ -1,6 +1,11 @@
 #include "src/assets/FileLoadContext.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <typeindex>
 
@@ -53,24 +58,30 @@ ParsedFiles& Parsed() {
     return parsed;
 }
 
-// The whole file, or none when it cannot be read.
+// Asset files are at most a few megabytes; a file far larger is not one of ours.
+constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t{64} << 20;
+
+// The whole file, or none when it cannot be read or is no regular file of at most
+// MAX_FILE_BYTES: opened without blocking, so a FIFO in an asset's place cannot hang the game and
+// a device cannot be read for ever.
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    std::string text;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error) {
-        // One read of the size the file has; anything it grew by since comes in the loop below.
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (in.bad()) return std::nullopt;
-        in.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) <= MAX_FILE_BYTES) {
+        std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            done += static_cast<std::size_t>(count);
+        }
+        if (done == bytes.size()) text = std::move(bytes);
     }
-    char chunk[1 << 14];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
+    ::close(fd);
     return text;
 }
 

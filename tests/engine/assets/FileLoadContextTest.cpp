@@ -3,8 +3,10 @@
 #include "src/assets/FileLoadContext.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +76,24 @@ TEST_F(FileLoadContextTest, ABrokenOrMissingFileIsReportedAtEveryRead) {
     Write(R"({"value": 3})");
     ASSERT_NE(FileLoadContext::ReadJsonFile(file_), nullptr);
     EXPECT_EQ((*FileLoadContext::ReadJsonFile(file_))["value"], 3) << "a repaired file reads again";
+}
+
+// What is no asset file at all is refused at once: a FIFO would block the loader for ever, a
+// device would never end, a huge file would fill the memory.
+TEST_F(FileLoadContextTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    const fs::path fifo = folder_ / "Fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path device = folder_ / "Device.json";
+    fs::create_symlink("/dev/zero", device);
+    const fs::path huge = folder_ / "Huge.json";
+    std::ofstream{huge}.close();
+    fs::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse: no disk used
+    const LogCapture log;
+    for (const fs::path& file : {fifo, device, huge}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(FileLoadContext::ReadJsonFile(file), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file.string() + ": cannot be read"));
+    }
 }
 
 }  // namespace
