@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/CachedCast.h"  // subsystem look-ups, asked for every frame
+
 namespace engine {
 
 class AssetDatabase;
@@ -84,7 +86,7 @@ public:
     template <class T>
     T& GetOrCreateSubsystem() {
         for (const auto& owned : ownedSubsystems_)
-            if (auto* typed = dynamic_cast<T*>(owned.get())) return *typed;
+            if (auto* typed = detail::CachedCast<T>(owned.get())) return *typed;
         auto created = std::make_unique<T>();
         T& result = *created;
         ownedSubsystems_.push_back(std::move(created));
@@ -105,7 +107,7 @@ public:
     template <class T>
     [[nodiscard]] T* FindSubsystem() const {
         for (const auto& owned : ownedSubsystems_)
-            if (auto* typed = dynamic_cast<T*>(owned.get())) return typed;
+            if (auto* typed = detail::CachedCast<T>(owned.get())) return typed;
         return nullptr;
     }
 
