@@ -1,8 +1,6 @@
 // vexmoor: the game's executable. By default it plays in a window with sound until the window is
 // closed; --headless runs without either on a virtual clock for --frames frames or, with
 // --autopilot or --replay, until one level is over (at most --frames frames).
-#include <stdlib.h>  // mkdtemp
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
