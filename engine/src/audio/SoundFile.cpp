@@ -4,16 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
+
+#include "src/platform/RegularFile.h"
 
 namespace engine::soundfile {
 
 namespace {
 
-// Owns an open libsndfile handle.
+// Sound files are at most tens of megabytes; the longest music track is a few.
+constexpr std::uint64_t MAX_SOUND_BYTES = std::uint64_t{256} << 20;
+
+// Owns an open libsndfile handle; opens only a regular file of bounded size.
 class OpenFile {
 public:
-    explicit OpenFile(const std::filesystem::path& path) : handle_(sf_open(path.c_str(), SFM_READ, &info_)) {}
+    explicit OpenFile(const std::filesystem::path& path)
+        : refusal_(RegularFile::Check(path, MAX_SOUND_BYTES)),
+          handle_(refusal_ ? nullptr : sf_open(path.c_str(), SFM_READ, &info_)) {}
     ~OpenFile() {
         if (handle_ != nullptr) sf_close(handle_);
     }
@@ -22,9 +32,10 @@ public:
 
     [[nodiscard]] SNDFILE* Handle() const { return handle_; }
     [[nodiscard]] const SF_INFO& Info() const { return info_; }
-    [[nodiscard]] static std::string LastError() { return sf_strerror(nullptr); }
+    [[nodiscard]] std::string LastError() const { return refusal_ ? *refusal_ : sf_strerror(nullptr); }
 
 private:
+    std::optional<std::string> refusal_;
     SF_INFO info_{};
     SNDFILE* handle_;
 };
@@ -40,7 +51,7 @@ std::map<std::string, std::weak_ptr<const AudioSamples>>& Cache() {
 std::optional<double> ReadLength(const std::filesystem::path& path, std::string& error) {
     OpenFile file(path);
     if (file.Handle() == nullptr) {
-        error = OpenFile::LastError();
+        error = file.LastError();
         return std::nullopt;
     }
     if (file.Info().samplerate <= 0) {
@@ -60,7 +71,7 @@ std::shared_ptr<const AudioSamples> Decode(const std::filesystem::path& path, st
 
     OpenFile file(path);
     if (file.Handle() == nullptr) {
-        error = OpenFile::LastError();
+        error = file.LastError();
         return nullptr;
     }
     const SF_INFO& info = file.Info();

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "src/platform/RegularFile.h"
 
 namespace engine {
 
@@ -21,6 +26,12 @@ void Texture::Resize(int width, int height) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
+    // A picture of the game is a few megabytes at most.
+    constexpr std::uint64_t MAX_IMAGE_BYTES = std::uint64_t{64} << 20;
+    if (const std::optional<std::string> refusal = RegularFile::Check(file, MAX_IMAGE_BYTES)) {
+        if (error != nullptr) *error = file.string() + ": " + *refusal;
+        return nullptr;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "engine/debug/Log.h"
 #include "engine/render/Texture.h"
+#include "src/platform/RegularFile.h"
 #include "src/ui/Utf8.h"
 
 namespace engine {
@@ -48,6 +50,8 @@ std::filesystem::path FindFontFile() {
 }
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
+    constexpr std::uint64_t MAX_FONT_BYTES = std::uint64_t{64} << 20;
+    if (RegularFile::Check(file, MAX_FONT_BYTES)) return {};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

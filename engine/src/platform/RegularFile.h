@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// The check the engine makes before a library opens a file by its path (images, sounds, fonts):
+// the path must name a regular file (through links) of at most `maxBytes`. A FIFO in its place
+// would block the opening for ever, a device would be read without end, a huge file would fill
+// the memory.
+class RegularFile {
+public:
+    RegularFile() = delete;
+
+    // Why `path` is not to be opened, or none when it may be.
+    [[nodiscard]] static std::optional<std::string> Check(const std::filesystem::path& path, std::uint64_t maxBytes);
+};
+
+}  // namespace engine
