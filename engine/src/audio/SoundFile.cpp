@@ -17,6 +17,11 @@ namespace {
 
 // Sound files are at most tens of megabytes; the longest music track is a few.
 constexpr std::uint64_t MAX_SOUND_BYTES = std::uint64_t{256} << 20;
+// The longest sound the game plays is a music track of a few minutes.
+constexpr int MAX_SECONDS = 20 * 60;
+constexpr int MAX_CHANNELS = 8;
+constexpr int MAX_SAMPLE_RATE = 192000;
+constexpr sf_count_t BLOCK_FRAMES = 16384;
 
 // Owns an open libsndfile handle; opens only a regular file of bounded size.
 class OpenFile {
@@ -79,12 +84,31 @@ std::shared_ptr<const AudioSamples> Decode(const std::filesystem::path& path, st
         error = "no sound in the file";
         return nullptr;
     }
+    if (info.channels > MAX_CHANNELS || info.samplerate > MAX_SAMPLE_RATE) {
+        error = "more channels or a higher rate than a game sound has";
+        return nullptr;
+    }
     // Read as floats: integer data comes in scaled to -1..1 and float data (Vorbis, float WAV) as
     // written, both then taken to 16 bits with clipping (16-bit data comes back exactly). (Reading shorts from float
-    // data would truncate it, or normalise it to its own peak.)
-    std::vector<float> decoded(std::size_t(info.frames) * std::size_t(info.channels));
-    const sf_count_t frames = sf_readf_float(file.Handle(), decoded.data(), info.frames);
-    decoded.resize(std::size_t(std::max<sf_count_t>(frames, 0)) * std::size_t(info.channels));
+    // data would truncate it, or normalise it to its own peak.) In blocks until the decoder stops,
+    // whatever length the header claims (a few damaged bytes can claim 2^63 frames), and never
+    // past the longest sound the game plays.
+    const auto channels = std::size_t(info.channels);
+    const sf_count_t maxFrames = sf_count_t{MAX_SECONDS} * info.samplerate;
+    std::vector<float> decoded;
+    std::vector<float> block(std::size_t(BLOCK_FRAMES) * channels);
+    sf_count_t total = 0;
+    while (true) {
+        const sf_count_t frames = sf_readf_float(file.Handle(), block.data(), BLOCK_FRAMES);
+        if (frames <= 0) break;
+        total += frames;
+        if (total > maxFrames) {
+            error = "longer than " + std::to_string(MAX_SECONDS / 60) + " minutes";
+            return nullptr;
+        }
+        decoded.insert(decoded.end(), block.begin(),
+                       block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
+    }
     std::vector<std::int16_t> read(decoded.size());
     for (std::size_t i = 0; i < decoded.size(); ++i)
         read[i] = static_cast<std::int16_t>(std::clamp(std::lround(decoded[i] * 32768.0f), -32768L, 32767L));

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -25,21 +27,57 @@ void Texture::Resize(int width, int height) {
     MarkChanged();
 }
 
+namespace {
+
+// A picture of the game is a few megabytes at most, and never larger than this on a side.
+constexpr std::uint64_t MAX_IMAGE_BYTES = std::uint64_t{64} << 20;
+constexpr int MAX_IMAGE_SIDE = 8192;
+
+// PNG (the game's pictures) and JPEG (screenshots) by their signatures. The decoder reads more
+// formats, some without a signature at all, so that a few damaged bytes decode as a picture of
+// gigabytes; the game reads none of them.
+bool IsPngOrJpeg(const std::string& bytes) {
+    static constexpr unsigned char PNG[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr unsigned char JPEG[] = {0xFF, 0xD8, 0xFF};
+    const auto starts = [&](const unsigned char* signature, std::size_t length) {
+        return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
+    };
+    return starts(PNG, sizeof PNG) || starts(JPEG, sizeof JPEG);
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
-    // A picture of the game is a few megabytes at most.
-    constexpr std::uint64_t MAX_IMAGE_BYTES = std::uint64_t{64} << 20;
-    if (const std::optional<std::string> refusal = RegularFile::Check(file, MAX_IMAGE_BYTES)) {
-        if (error != nullptr) *error = file.string() + ": " + *refusal;
+    const auto fail = [&](const std::string& why) -> std::shared_ptr<Texture> {
+        if (error != nullptr) *error = file.string() + ": " + why;
         return nullptr;
+    };
+    if (const std::optional<std::string> refusal = RegularFile::Check(file, MAX_IMAGE_BYTES)) return fail(*refusal);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return fail("unreadable");
     }
+    if (bytes.size() > MAX_IMAGE_BYTES) return fail("larger than 64 MiB");
+    if (!IsPngOrJpeg(bytes)) return fail("not a PNG or JPEG image");
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-    if (data == nullptr) {
-        if (error != nullptr)
-            *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-        return nullptr;
+    // The size first: a header may claim far more pixels than the file could hold.
+    if (stbi_info_from_memory(encoded, length, &width, &height, &channels) == 0)
+        return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    if (width <= 0 || height <= 0) return fail("an image of no pixels");
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
+        return fail(std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
+                    std::to_string(MAX_IMAGE_SIDE) + " on a side");
+    stbi_uc* data = stbi_load_from_memory(encoded, length, &width, &height, &channels, 4);
+    if (data == nullptr) return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    if (width <= 0 || height <= 0) {
+        stbi_image_free(data);
+        return fail("an image of no pixels");
     }
     auto texture = std::make_shared<Texture>(width, height);
     std::memcpy(texture->MutablePixels().data(), data, static_cast<std::size_t>(width) * height * 4);

@@ -35,4 +35,22 @@ TEST_F(TextureTest, TexturesSaveAsPngAndJpegByExtension) {
     EXPECT_FALSE(image.Save(root_ / "missing-folder" / "image.png", &error));
 }
 
+// Only PNG and JPEG pictures of a sane size are decoded: damaged bytes that another format's
+// reader would take for a picture of gigabytes, or of no pixels, are refused with a reason.
+TEST(TextureLoadTest, HostilePicturesAreRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        const char* says;  // part of the error; empty: any reason
+    };
+    for (const Case& c : {Case{"image-claims-2GiB.png", ""}, Case{"image-no-pixels.pgm", "not a PNG or JPEG image"},
+                          Case{"image-headerless-62464x8192.tga", "not a PNG or JPEG image"},
+                          Case{"image-bad-huffman-table.jpg", ""}}) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(engine::Texture::Load(std::string(VEXMOOR_TEST_DATA_DIR) + "/hostile/" + c.name, &error), nullptr);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
