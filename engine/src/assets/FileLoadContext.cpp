@@ -1,10 +1,5 @@
 #include "src/assets/FileLoadContext.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <typeindex>
@@ -16,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "src/assets/TypeRegistry.h"
+#include "src/platform/RegularFile.h"
 
 namespace engine {
 
@@ -62,26 +58,10 @@ ParsedFiles& Parsed() {
 constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t{64} << 20;
 
 // The whole file, or none when it cannot be read or is no regular file of at most
-// MAX_FILE_BYTES: opened without blocking, so a FIFO in an asset's place cannot hang the game and
-// a device cannot be read for ever.
+// MAX_FILE_BYTES: a FIFO in an asset's place cannot hang the game, nor a device be read for ever.
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::uint64_t>(info.st_size) <= MAX_FILE_BYTES) {
-        std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            done += static_cast<std::size_t>(count);
-        }
-        if (done == bytes.size()) text = std::move(bytes);
-    }
-    ::close(fd);
+    std::string text;
+    if (RegularFile::Read(file, MAX_FILE_BYTES, text)) return std::nullopt;
     return text;
 }
 

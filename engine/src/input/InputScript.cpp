@@ -1,11 +1,6 @@
 #include "engine/input/InputScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -16,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "src/platform/RegularFile.h"
 
 namespace engine {
 
@@ -256,30 +253,11 @@ InputScriptLoad InputScript::Parse(std::string_view text, std::string_view file)
 }
 
 InputScriptLoad InputScript::Load(const std::filesystem::path& file) {
-    // A regular file of bounded size, opened without blocking: a FIFO or a device in its place
-    // would hang the reader or never end.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Failure(file.string(), Fault{"", "cannot read the file"});
-    struct stat info {};
+    // A regular file of bounded size: a FIFO or a device in its place would hang the reader or
+    // never end.
     std::string text;
-    std::optional<Fault> fault;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = Fault{"", "not a regular file"};
-    } else if (static_cast<std::uint64_t>(info.st_size) > MAX_FILE_BYTES) {
-        fault = Fault{"", "larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB"};
-    } else {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            done += static_cast<std::size_t>(count);
-        }
-        if (done != text.size()) fault = Fault{"", "cannot read the file"};
-    }
-    ::close(fd);
-    if (fault) return Failure(file.string(), *fault);
+    if (const std::optional<std::string> fault = RegularFile::Read(file, MAX_FILE_BYTES, text))
+        return Failure(file.string(), Fault{"", *fault == "cannot be opened" ? "cannot read the file" : *fault});
     return Parse(text, file.string());
 }
 

@@ -17,6 +17,11 @@ public:
 
     // Why `path` is not to be opened, or none when it may be.
     [[nodiscard]] static std::optional<std::string> Check(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+    // Reads the whole file into `text` when it is such a file: opened without blocking, checked
+    // on the open descriptor, read to its size. Why not, or none when `text` holds the file.
+    [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                         std::string& text);
 };
 
 }  // namespace engine

@@ -2,11 +2,12 @@
 
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
+#include "src/platform/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>     // open
-#include <sys/stat.h>  // stat: the identity of the saved file, fstat
+#include <sys/stat.h>  // stat: the identity of the saved file
 #include <unistd.h>    // write, fsync, close, getpid
 #include <cerrno>
 #include <charconv>
@@ -152,33 +153,6 @@ void WarnDamaged(const std::filesystem::path& file, const std::string& why) {
 // The preferences are a few hundred bytes; a file far larger is not one we wrote.
 constexpr std::uint64_t MAX_FILE_BYTES = std::uint64_t{1} << 20;
 
-// Reads `file` whole when it is a regular file (through a link, as a managed dotfile may be) of
-// at most MAX_FILE_BYTES; opened without blocking, so a FIFO in its place cannot hang the game
-// and a device cannot be read for ever. What is wrong, or none.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::string("cannot be opened");
-    std::optional<std::string> fault;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = "not a regular file";
-    } else if (static_cast<std::uint64_t>(info.st_size) > MAX_FILE_BYTES) {
-        fault = "larger than 1 MiB";
-    } else {
-        text.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            done += static_cast<std::size_t>(count);
-        }
-        if (done != text.size()) fault = "cannot be read";
-    }
-    ::close(fd);
-    return fault;
-}
-
 // Replaces the state with the contents of `file`. Never throws for a bad file.
 void Load(PrefsState& state, const std::filesystem::path& file) {
     state.values.clear();
@@ -190,7 +164,9 @@ void Load(PrefsState& state, const std::filesystem::path& file) {
         return;  // first run: nothing saved yet
     }
     std::string text;
-    if (const std::optional<std::string> fault = ReadRegularFile(file, text)) {
+    // A regular file, through a link as a managed dotfile may be: a FIFO in its place would hang
+    // the game at start, a link to a device would be read for ever.
+    if (const std::optional<std::string> fault = RegularFile::Read(file, MAX_FILE_BYTES, text)) {
         Log::Warning(TAG, "Failed to read preference file " + file.string() + ": " + *fault);
         return;
     }

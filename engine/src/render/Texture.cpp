@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -52,14 +50,9 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
         if (error != nullptr) *error = file.string() + ": " + why;
         return nullptr;
     };
-    if (const std::optional<std::string> refusal = RegularFile::Check(file, MAX_IMAGE_BYTES)) return fail(*refusal);
     std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return fail("unreadable");
-    }
-    if (bytes.size() > MAX_IMAGE_BYTES) return fail("larger than 64 MiB");
+    if (const std::optional<std::string> refusal = RegularFile::Read(file, MAX_IMAGE_BYTES, bytes))
+        return fail(*refusal);
     if (!IsPngOrJpeg(bytes)) return fail("not a PNG or JPEG image");
     const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
