@@ -5,24 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/IntVariable.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Network.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "online/AdCardPresenter.h"
 #include "progress/GameData.h"
-#include "src/render/TextureCache.h"
-#include "support/LevelPlaySupport.h"
-#include "support/XvfbDisplay.h"
+#include "support/LevelPicturesSupport.h"
 #include "ui/GameOverUIManager.h"
 #include "ui/UIManager.h"
 
@@ -34,36 +28,9 @@ using engine::Color32;
 using engine::GameObject;
 using engine::ScreenCapture;
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
-
-class HudPicturesTest : public testsupport::LevelPlayTest {
+class HudPicturesTest : public testsupport::LevelPicturesTest {
 protected:
-    void SetUp() override {
-        if (testsupport::XvfbDisplay::Shared() == nullptr)
-            GTEST_SKIP() << "no display to render on: " << testsupport::XvfbDisplay::FailureReason();
-        LevelPlayTest::SetUp();
-        leakScope_.emplace();
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.headless = true,
-                                                                          .window = true,
-                                                                          .windowWidth = WIDTH,
-                                                                          .windowHeight = HEIGHT,
-                                                                          .assetsRoot = VEXMOOR_ASSETS_DIR});
-        ASSERT_NE(engine::RenderSystem::Current(), nullptr) << "a display is there, yet no window opened";
-        const char* kept = std::getenv("VEXMOOR_SCREENSHOT_DIR");
-        folder_ = kept != nullptr && *kept != '\0' ? fs::absolute(kept) : fs::temp_directory_path() / "vexmoor-hud";
-        fs::create_directories(folder_);
-    }
-
-    void TearDown() override {
-        if (!leakScope_) return;
-        engine_.reset();
-        engine::TextureCache::Clear();
-        engine::Shader::ClearGlobals();
-        leakScope_.reset();
-        LevelPlayTest::TearDown();
-    }
+    HudPicturesTest() : LevelPicturesTest("vexmoor-hud") {}
 
     // Writes the current picture to `name` in the pictures' folder.
     void Picture(const std::string& name) {
@@ -87,9 +54,6 @@ protected:
             << what << ": drawn (" << int{seen.r} << ", " << int{seen.g} << ", " << int{seen.b} << "), expected ("
             << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
     }
-
-    std::optional<testsupport::WindowSystemLeakScope> leakScope_;
-    fs::path folder_;
 };
 
 // The HUD's button green over whatever lies behind it.

@@ -7,21 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "src/render/TextureCache.h"
-#include "support/LevelPlaySupport.h"
-#include "support/XvfbDisplay.h"
+#include "support/LevelPicturesSupport.h"
 
 namespace vexmoor {
 namespace {
@@ -75,33 +69,9 @@ int ShadowedSand(const engine::Texture& frame, Channels sand) {
     return count;
 }
 
-class QualityPicturesTest : public testsupport::LevelPlayTest {
+class QualityPicturesTest : public testsupport::LevelPicturesTest {
 protected:
-    void SetUp() override {
-        if (testsupport::XvfbDisplay::Shared() == nullptr)
-            GTEST_SKIP() << "no display to render on: " << testsupport::XvfbDisplay::FailureReason();
-        LevelPlayTest::SetUp();
-        leakScope_.emplace();
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(engine::EngineSettings{.headless = true,
-                                                                          .window = true,
-                                                                          .windowWidth = WIDTH,
-                                                                          .windowHeight = HEIGHT,
-                                                                          .assetsRoot = VEXMOOR_ASSETS_DIR});
-        ASSERT_NE(engine::RenderSystem::Current(), nullptr) << "a display is there, yet no window opened";
-        const char* kept = std::getenv("VEXMOOR_SCREENSHOT_DIR");
-        folder_ = kept != nullptr && *kept != '\0' ? fs::absolute(kept) : fs::temp_directory_path() / "vexmoor-quality";
-        fs::create_directories(folder_);
-    }
-
-    void TearDown() override {
-        if (!leakScope_) return;
-        engine_.reset();
-        engine::TextureCache::Clear();
-        engine::Shader::ClearGlobals();
-        leakScope_.reset();
-        LevelPlayTest::TearDown();
-    }
+    QualityPicturesTest() : LevelPicturesTest("vexmoor-quality") {}
 
     // The frame drawn again at `level` with no time passing, kept as `name`.
     std::shared_ptr<engine::Texture> DrawnAt(int level, const std::string& name) {
@@ -114,9 +84,6 @@ protected:
         EXPECT_TRUE(fs::exists(file)) << file;
         return engine::ScreenCapture::ReadPixels();
     }
-
-    std::optional<testsupport::WindowSystemLeakScope> leakScope_;
-    fs::path folder_;
 };
 
 TEST_F(QualityPicturesTest, NormalShadowsAndSmoothsWhatLowDrawsPlain) {
