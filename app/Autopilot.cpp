@@ -6,18 +6,11 @@
 #include "core/FloatVariable.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/input/InputSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace vexmoor {
-
-namespace {
-constexpr int RIGHT_FINGER = 0;
-constexpr int LEFT_FINGER = 1;
-}  // namespace
 
 Autopilot::Autopilot(AutopilotSettings settings) : settings_(settings), random_(settings.seed) {
     if (settings_.maxOpeningPushFrames > 0) {
@@ -27,7 +20,7 @@ Autopilot::Autopilot(AutopilotSettings settings) : settings_(settings), random_(
 }
 
 void Autopilot::BeginFrame() {
-    Touch(Decide());
+    finger_.Hold(Decide());
 }
 
 Autopilot::Side Autopilot::Decide() {
@@ -57,21 +50,6 @@ Autopilot::Side Autopilot::Decide() {
     if (predicted < wanted - settings_.leanBand) return Side::Right;
     if (predicted > wanted + settings_.leanBand) return Side::Left;
     return Side::None;
-}
-
-void Autopilot::Touch(Side side) {
-    engine::InputSystem* input = engine::InputSystem::Current();
-    if (input == nullptr) return;
-    const float width = static_cast<float>(engine::Screen::Width());
-    const float height = static_cast<float>(engine::Screen::Height());
-    const engine::Vector2 right{width * 0.75f, height * 0.5f};
-    const engine::Vector2 left{width * 0.25f, height * 0.5f};
-    if (side == held_) return;  // a finger held still needs no news
-    if (held_ == Side::Right) input->PushTouch(RIGHT_FINGER, right, engine::TouchPhase::Ended);
-    if (held_ == Side::Left) input->PushTouch(LEFT_FINGER, left, engine::TouchPhase::Ended);
-    if (side == Side::Right) input->PushTouch(RIGHT_FINGER, right, engine::TouchPhase::Began);
-    if (side == Side::Left) input->PushTouch(LEFT_FINGER, left, engine::TouchPhase::Began);
-    held_ = side;
 }
 
 }  // namespace vexmoor

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/ScreenFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 
@@ -33,13 +34,12 @@ public:
     [[nodiscard]] const AutopilotSettings& Settings() const { return settings_; }
 
 private:
-    enum class Side { None, Right, Left };
+    using Side = ScreenSide;
     [[nodiscard]] Side Decide();
-    void Touch(Side side);
 
     AutopilotSettings settings_;
     engine::Random random_;
-    Side held_ = Side::None;
+    ScreenFinger finger_;
     int runningFrames_ = 0;
     int openingFrames_ = 0;
     Side openingSide_ = Side::None;

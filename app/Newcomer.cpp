@@ -5,18 +5,11 @@
 #include "core/FloatVariable.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/input/InputSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace vexmoor {
-
-namespace {
-constexpr int RIGHT_FINGER = 0;
-constexpr int LEFT_FINGER = 1;
-}  // namespace
 
 Newcomer::Newcomer(NewcomerSettings settings) : settings_(settings), random_(settings.seed) {
     if (settings_.maxOpeningPushSeconds > 0.0f) {
@@ -97,28 +90,13 @@ void Newcomer::BeginFrame() {
     const engine::GameObject* rider = manager != nullptr ? manager->GetAnimatedModel() : nullptr;
     if (rider == nullptr || manager->getGameStatus() != GameStatus::GameRunning) {
         if (runningSeconds_ > 0.0f) Forget();
-        Touch(Side::None);
+        finger_.Hold(Side::None);
         return;
     }
     const FloatVariable* speed = engine::Engine::Current().Assets().Load<FloatVariable>("Variables/BarrelSpeed");
     const Seen now{rider->GetTransform().Rotation().x, speed != nullptr ? speed->Value : 0.0f};
     // Real time, not game time: the tutorial's slow start slows the world, not the player.
-    Touch(Think(engine::Time::UnscaledDeltaTime(), now));
-}
-
-void Newcomer::Touch(Side side) {
-    if (side == touched_) return;  // a finger held still needs no news
-    engine::InputSystem* input = engine::InputSystem::Current();
-    if (input == nullptr) return;
-    const float width = static_cast<float>(engine::Screen::Width());
-    const float height = static_cast<float>(engine::Screen::Height());
-    const engine::Vector2 right{width * 0.75f, height * 0.5f};
-    const engine::Vector2 left{width * 0.25f, height * 0.5f};
-    if (touched_ == Side::Right) input->PushTouch(RIGHT_FINGER, right, engine::TouchPhase::Ended);
-    if (touched_ == Side::Left) input->PushTouch(LEFT_FINGER, left, engine::TouchPhase::Ended);
-    if (side == Side::Right) input->PushTouch(RIGHT_FINGER, right, engine::TouchPhase::Began);
-    if (side == Side::Left) input->PushTouch(LEFT_FINGER, left, engine::TouchPhase::Began);
-    touched_ = side;
+    finger_.Hold(Think(engine::Time::UnscaledDeltaTime(), now));
 }
 
 }  // namespace vexmoor

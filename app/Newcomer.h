@@ -5,6 +5,7 @@
 #include <deque>
 #include <string_view>
 
+#include "app/ScreenFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 
@@ -53,7 +54,7 @@ public:
         "Don't hold a side: the rider tips over and falls.",
     };
 
-    enum class Side { None, Right, Left };
+    using Side = ScreenSide;
     struct Seen {
         float lean = 0.0f;   // the rider rotation's x component: > 0 forward
         float speed = 0.0f;  // of the barrel, units per second along +x
@@ -83,7 +84,6 @@ private:
     };
     [[nodiscard]] Side Choose();
     void Move(Side side);
-    void Touch(Side side);
 
     NewcomerSettings settings_;
     engine::Random random_;
@@ -94,10 +94,10 @@ private:
     Side openingSide_ = Side::None;
     Side held_ = Side::None;  // by Think
     float heldSince_ = 0.0f;
-    float tapLength_ = 0.0f;     // of the tap held now, seconds
-    float releasedAt_ = 0.0f;    // when the last tap ended
-    bool opened_ = false;        // the run's opening push is under way or over
-    Side touched_ = Side::None;  // the finger on the screen
+    float tapLength_ = 0.0f;   // of the tap held now, seconds
+    float releasedAt_ = 0.0f;  // when the last tap ended
+    bool opened_ = false;      // the run's opening push is under way or over
+    ScreenFinger finger_;      // the finger on the screen
 };
 
 }  // namespace vexmoor
