@@ -21,10 +21,12 @@ def main():
     game = sys.argv[1]
     with tempfile.TemporaryDirectory() as home:
         trace = os.path.join(home, "trace")
+        # The leak checker of a sanitised build cannot run under a tracer; nothing else changes.
+        env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
         subprocess.run(["strace", "-f", "-o", trace, "-e",
                         "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,close",
                         game, "--headless", "--scene", "Beach", "--frames", "30", "--data-dir", home],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         data = os.path.join(home, "data")
         save = os.path.join(data, "1223.dat")
         pending = save + ".tmp"
