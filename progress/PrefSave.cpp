@@ -65,7 +65,7 @@ T Checked(std::string_view name, T stored, void (*store)(std::string_view, T)) {
     const auto fallback = static_cast<T>(rule->fallback);
     std::ostringstream line;
     line << "preference " << name << " = " << stored << " is out of range; using " << fallback;
-    engine::Log::Warning("PREFS", line.str());
+    engine::Log::Warning("SAVE", line.str());
     store(name, fallback);
     engine::Prefs::Save();
     return fallback;

@@ -17,7 +17,7 @@ namespace vexmoor {
 //   "EMAIL"             text   none: e-mail of the account last signed in by e-mail
 // The account password is kept in the platform's credential store under "PASSWORD", never here.
 // A stored int or float out of its key's range (a difficulty other than 1-3, a zoom that is no
-// distance behind the rider, -3 to -30) reads as the key's fallback above, with one "PREFS"
+// distance behind the rider, -3 to -30) reads as the key's fallback above, with one "SAVE"
 // warning, and the fallback is written back.
 //
 // Main thread only.
