@@ -17,7 +17,8 @@ public:
     Texture() = default;
     Texture(int width, int height);  // transparent black
 
-    // PNG, JPEG, TGA, BMP and the like; nullptr (and `error` set) when the file cannot be read.
+    // A PNG or JPEG of at most 8192 pixels a side; nullptr (and `error` set) for anything else or
+    // a file that cannot be read.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string* error = nullptr);
     // Writes the image as PNG (".png") or JPEG (".jpg", ".jpeg"; quality 90), chosen by the
     // extension in any case. False (and `error` set) for another extension, an empty image or a
