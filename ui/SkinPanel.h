@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Transform.h"
 #include "engine/schedule/Coroutine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -33,13 +33,13 @@ public:
     static constexpr std::string_view USE_STRING = "SELECT";
     static constexpr float SELECTION_COLORS_DELAY = 0.1f;  // seconds of game time after a status change
 
-    engine::Ref<engine::Transform> ListLocation;  // designer-set: parent of the grid items
-    SkinType panelSkinType = SkinType::Barrel;    // designer-set: the kind this panel sells
-    engine::Ref<MainPlayerSkin> _SkinManager;     // designer-set: the menu player's skin applier
-    engine::Ref<engine::Text> SkinNameText;       // designer-set: name of the selected skin
-    engine::Ref<engine::Text> PriceText;          // designer-set: price, shown while locked
-    engine::Ref<engine::Text> ActionButtonText;   // designer-set: "SELECT" or "EQUIPPED"
-    engine::Ref<engine::Button> ActionButton;     // designer-set: its Image is recoloured by status
+    engine::Ref<engine::GameObject> ListLocation;  // designer-set: the object whose children are the grid items
+    SkinType panelSkinType = SkinType::Barrel;     // designer-set: the kind this panel sells
+    engine::Ref<MainPlayerSkin> _SkinManager;      // designer-set: the menu player's skin applier
+    engine::Ref<engine::Text> SkinNameText;        // designer-set: name of the selected skin
+    engine::Ref<engine::Text> PriceText;           // designer-set: price, shown while locked
+    engine::Ref<engine::Text> ActionButtonText;    // designer-set: "SELECT" or "EQUIPPED"
+    engine::Ref<engine::Button> ActionButton;      // designer-set: its Image is recoloured by status
 
     engine::Ref<SkinItem> SelectedItem;  // the skin last pressed (previewed); none at start
     engine::Ref<SkinItem> ChoosenItem;   // the worn skin of this kind
