@@ -8,10 +8,10 @@
 namespace vexmoor {
 
 // The screen manager of the main menu scene: every menu is a screen object, shown by activating
-// it and addressed by its number 0..12 (0 LaunchingScreen, then screen1..screen12). Screens 0 to 6
-// are full screens, closed by DisableAll when another full screen opens; 7 to 12 are overlays,
-// opened on top and closed by Back. Buttons call ShowScreen(n) and Back(); other components open
-// screens through GetInstance().
+// it and addressed by its number 0..12 (0 LaunchingScreen, then screen1..screen12). Screens 0, 1
+// and 3 to 6 are full screens, closed by DisableAll when another full screen opens; 2 and 7 to 12
+// are overlays, opened on top and closed by Back (DisableAll closes screen2 as well). Buttons call ShowScreen(n) and
+// Back(); other components open screens through GetInstance().
 //
 // One per main menu scene. Leaving the scene leaves _Instance naming a destroyed object, which
 // reads as none, so the next menu scene's manager takes its place.

@@ -1,0 +1,9 @@
+#include "progress/StatsButton.h"
+
+#include "engine/assets/TypeBuilder.h"
+
+namespace vexmoor {
+
+VEX_REGISTER(StatsButton) {}
+
+}  // namespace vexmoor
