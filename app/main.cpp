@@ -1,6 +1,7 @@
 // vexmoor: the game's executable. By default it plays in a window with sound until the window is
 // closed; --headless runs without either on a virtual clock for --frames frames or, with
-// --autopilot or --replay, until one level is over (at most --frames frames).
+// --autopilot or --replay, until one level is over (at most --frames frames);
+// --deliver-reminders shows the reminders that are due and exits.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/LevelRun.h"
 #include "core/Helpers.h"
@@ -28,6 +30,8 @@
 #include "engine/time/Time.h"
 #include "online/AdService.h"
 #include "online/HouseAdService.h"
+#include "online/LocalNotifications.h"
+#include "online/ReminderDelivery.h"
 #include "progress/PrefSave.h"
 #include "progress/ThemeItem.h"
 #include "progress/ThemesManager.h"
@@ -51,7 +55,15 @@ struct Options {
     std::filesystem::path assets = VEXMOOR_ASSETS_DIR;
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool deliverReminders = false;
+    std::vector<std::string> given;  // every option on the command line, in order
 };
+
+// What --deliver-reminders may come with: where the data and the icons are, and --headless,
+// which it is anyway.
+bool GoesWithDeliverReminders(std::string_view option) {
+    return option == "--deliver-reminders" || option == "--data-dir" || option == "--assets" || option == "--headless";
+}
 
 // "WIDTHxHEIGHT", both at least 64 pixels.
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
@@ -69,6 +81,7 @@ void PrintUsage() {
     std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--level N] [--frames N]\n"
                  "               [--autopilot | --replay FILE] [--record FILE] [--difficulty D] [--seed S]\n"
                  "               [--window WxH] [--data-dir DIR] [--assets DIR]\n"
+                 "       vexmoor --deliver-reminders [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 1, the first theme)\n"
                  "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
@@ -84,7 +97,9 @@ void PrintUsage() {
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does); without\n"
                  "                    either, headless, autopilot and replay runs use a scratch folder\n"
                  "                    removed at exit, and leave the player's own untouched\n"
-                 "  --assets DIR      the assets folder (default: the one this build was made from)\n";
+                 "  --assets DIR      the assets folder (default: the one this build was made from)\n"
+                 "  --deliver-reminders  show the game's reminders that are due on the desktop, forget them\n"
+                 "                    and exit (no window, no sound; for a timer: see docs/reminders.md)\n";
 }
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -93,6 +108,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         options.assets = assets;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        options.given.emplace_back(arg);
         auto value = [&]() -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
             return std::string_view(argv[++i]);
@@ -101,6 +117,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--autopilot") {
             options.autopilot = true;
+        } else if (arg == "--deliver-reminders") {
+            options.deliverReminders = true;
         } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
                    arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
                    arg == "--screenshot" || arg == "--data-dir" || arg == "--assets" || arg == "--window") {
@@ -177,6 +195,12 @@ std::optional<std::string> CheckDataFolder(const std::string& what, const std::f
 
 // What the options cannot mean, found before anything runs; none when they are fine.
 std::optional<std::string> CheckOptions(const Options& options) {
+    if (options.deliverReminders)
+        for (const std::string& option : options.given)
+            if (!GoesWithDeliverReminders(option))
+                return "--deliver-reminders delivers the due reminders and exits: it takes --data-dir and --assets, "
+                       "not " +
+                       option;
     if (options.difficulty < 1 || options.difficulty > 3)
         return "--difficulty is 1 (easy), 2 (medium) or 3 (hard), not " + std::to_string(options.difficulty);
     if (options.autopilot && options.replay) return "--autopilot and --replay each play the level: choose one";
@@ -283,6 +307,9 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         autopilot = std::make_unique<vexmoor::Autopilot>(pilot);
         game.AddSubsystem(*autopilot);
     }
+    // Due reminders reach the desktop while the player plays, as they would with the game closed.
+    vexmoor::ReminderDelivery reminders(options.assets);
+    game.AddSubsystem(reminders);
     for (int frame = 1; !game.QuitRequested(); ++frame) {
         game.RunFrame();
         if (options.screenshot && frame >= options.frames) {
@@ -301,7 +328,19 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         vexmoor::StartGameButton* startButton = game.GetWorld().FindObjectOfType<vexmoor::StartGameButton>();
         if (startButton != nullptr && startButton->IsActiveAndEnabled()) startButton->StartGame();
     }
+    game.RemoveSubsystem(reminders);
     return 0;
+}
+
+// --deliver-reminders: the player's own data folder (or the one given), no engine, so no window
+// and no sound. Exits 1 only when the file could not be written back (the due reminders would be
+// shown again by the next run).
+int DeliverReminders(const Options& options) {
+    if (options.dataDir) engine::DataFolders::SetRoot(*options.dataDir);
+    const vexmoor::DeliveryReport report = vexmoor::LocalNotifications::DeliverDue(options.assets);
+    engine::Log::Info(
+        "APP", "reminders: " + std::to_string(report.Shown) + " shown, " + std::to_string(report.Dropped) + " dropped");
+    return report.Saved ? 0 : 1;
 }
 
 // A data folder of its own for a run that a program drives (headless, the autopilot, a replay),
@@ -348,6 +387,7 @@ int main(int argc, char** argv) {
         std::cerr << "vexmoor: " << *problem << "\n";
         return 2;
     }
+    if (options->deliverReminders) return DeliverReminders(*options);
     if (!options->headless && !DisplayAvailable()) {
         std::cerr << "vexmoor: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
                      "         run with --headless (add --autopilot to watch the autopilot play in the log)\n";

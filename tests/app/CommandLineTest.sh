@@ -44,6 +44,9 @@ expect ReplayAndAutopilot "choose one" -- --headless --autopilot --replay "$tmp/
 expect ReplayOfADevice "is not a recording" -- --headless --replay /dev/zero
 expect RecordIntoNoFolder "no folder $tmp/nowhere" -- --headless --autopilot --record "$tmp/nowhere/run.json"
 expect LevelBeyondTheTheme "--level: Beach has levels 0 to" -- --headless --scene Beach --level 999 --data-dir "$tmp/d"
+expect DeliverRemindersAndPlay "--deliver-reminders delivers the due reminders and exits: it takes --data-dir and --assets, not --autopilot" -- --deliver-reminders --autopilot
+expect DeliverRemindersAndScene "not --scene" -- --scene Beach --deliver-reminders
+expect DeliverRemindersIntoAFile "is not a folder" -- --deliver-reminders --data-dir "$tmp/a-file"
 expect NoDisplay "no display to open the window on" "DISPLAY=" "WAYLAND_DISPLAY=" "SDL_VIDEODRIVER=" -- --data-dir "$tmp/d"
 
 if [ -e "$tmp/missing" ] || [ -e "$tmp/nowhere" ]; then
