@@ -23,4 +23,13 @@ float AudioListener::Volume() {
     return audio != nullptr ? audio->Volume() : 1.0f;
 }
 
+void AudioListener::SetGroupVolume(AudioGroup group, float volume) {
+    if (AudioSystem* audio = AudioSystem::Current()) audio->SetGroupVolume(group, Mathf::Clamp01(volume));
+}
+
+float AudioListener::GroupVolume(AudioGroup group) {
+    const AudioSystem* audio = AudioSystem::Current();
+    return audio != nullptr ? audio->GroupVolume(group) : 1.0f;
+}
+
 }  // namespace engine

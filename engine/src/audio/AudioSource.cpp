@@ -24,6 +24,7 @@ VEX_REGISTER(AudioSource) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
         .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Field("group", &AudioSource::group)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
@@ -37,7 +38,8 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       mute(other.mute),
-      ignoreListenerPause(other.ignoreListenerPause) {}
+      ignoreListenerPause(other.ignoreListenerPause),
+      group(other.group) {}
 
 void AudioSource::OnEnable() {
     if (AudioSystem* audio = AudioSystem::Current()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "engine/audio/AudioGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Ref.h"
 
@@ -27,6 +29,14 @@ public:
     [[nodiscard]] bool Paused() const { return paused_; }
     void SetVolume(float volume) { volume_ = volume; }
     [[nodiscard]] float Volume() const { return volume_; }
+    // 0 to 1, as AudioListener clamps it; a group outside the enum is ignored (reads 1).
+    void SetGroupVolume(AudioGroup group, float volume);
+    [[nodiscard]] float GroupVolume(AudioGroup group) const;
+
+    // How loud a voice of `source` is heard, 0 to 1: 0 when it is muted, else its volume times
+    // `volumeScale` (a one-shot's own scale) times the master volume times its group's volume,
+    // clamped to the unit range. The pause is not part of it: a held voice keeps its gain.
+    [[nodiscard]] float GainOf(const AudioSource& source, float volumeScale = 1.0f) const;
 
     // The running engine's mixer, created on first use; nullptr without a running engine.
     static AudioSystem* Current();
@@ -35,6 +45,7 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     bool paused_ = false;
     float volume_ = 1.0f;
+    std::array<float, AUDIO_GROUP_COUNT> groupVolumes_{1.0f, 1.0f};
 };
 
 }  // namespace engine

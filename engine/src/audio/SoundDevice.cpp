@@ -164,12 +164,12 @@ struct SoundDevice::Backend {
         }
     }
 
-    void Follow(AudioSource& source, bool listenerPaused, float listenerVolume) {
+    void Follow(AudioSource& source, const AudioSystem& audio) {
         Followed& entry = followed[source.InstanceId()];
         entry.source = &source;
         entry.seenFrame = frame;
-        const bool held = (listenerPaused && !source.ignoreListenerPause) || source.pitch <= 0.0f;
-        const float gain = source.mute ? 0.0f : source.volume * listenerVolume;
+        const bool held = (audio.Paused() && !source.ignoreListenerPause) || source.pitch <= 0.0f;
+        const float gain = audio.GainOf(source);
 
         const Buffer* mainBuffer = source.IsPlaying() && source.clip ? BufferFor(*source.clip) : nullptr;
         if (mainBuffer == nullptr) {
@@ -213,7 +213,7 @@ struct SoundDevice::Backend {
                 if (buffer == nullptr || offset >= buffer->samples->Seconds()) continue;
                 if (!Start(voice, *buffer, false, oneShot.serial, offset)) continue;
             }
-            Apply(voice, gain * oneShot.volumeScale, source.pitch, false, held);
+            Apply(voice, audio.GainOf(source, oneShot.volumeScale), source.pitch, false, held);
         }
     }
 
@@ -222,7 +222,7 @@ struct SoundDevice::Backend {
         if (audio != nullptr)
             for (const Ref<AudioSource>& ref : audio->Sources())
                 if (AudioSource* source = ref.Get(); source != nullptr && source->IsActiveAndEnabled())
-                    Follow(*source, audio->Paused(), audio->Volume());
+                    Follow(*source, *audio);
         for (auto item = followed.begin(); item != followed.end();) {
             Followed& entry = item->second;
             if (entry.seenFrame == frame) {

@@ -14,11 +14,11 @@ class AudioSource;
 
 // The sound output, opened when the engine's settings ask for sound. It follows the mixer at the
 // end of every frame: each voice of every enabled audio source (the main voice and its one-shots)
-// is heard on a device channel with the source's clip, loop, pitch and volume times the listener
-// volume, held while the listener pause holds the source (or its pitch is 0), and cut when the
-// voice ends in the mixer or its source is disabled or destroyed. The mixer stays the truth about
-// what plays; the device only makes it heard, without positions (every sound is in front of the
-// listener).
+// is heard on a device channel with the source's clip, loop, pitch and the mixer's gain for it
+// (AudioSystem::GainOf: its volume, the master volume and its group's volume), held while the
+// listener pause holds the source (or its pitch is 0), and cut when the voice ends in the mixer
+// or its source is disabled or destroyed. The mixer stays the truth about what plays; the device
+// only makes it heard, without positions (every sound is in front of the listener).
 //
 // Channels are pooled, at most MAX_CHANNELS at once. When all are busy, a new voice takes the
 // channel of the oldest one-shot (a main voice takes any one-shot's, a one-shot only an older

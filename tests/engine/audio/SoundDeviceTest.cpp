@@ -312,6 +312,9 @@ struct GainCase {
     bool mute;
     float gain;         // of the main voice
     float oneShotGain;  // of a one-shot at half scale
+    engine::AudioGroup group = engine::AudioGroup::Effects;
+    float effectsVolume = 1.0f;
+    float musicVolume = 1.0f;
 };
 
 void PrintTo(const GainCase& c, std::ostream* out) {
@@ -320,12 +323,15 @@ void PrintTo(const GainCase& c, std::ostream* out) {
 
 class SoundDeviceGainTest : public SoundDeviceTest, public ::testing::WithParamInterface<GainCase> {};
 
-TEST_P(SoundDeviceGainTest, GainIsTheVolumeTimesTheListenerVolumeWithinTheUnitRange) {
+TEST_P(SoundDeviceGainTest, GainIsTheVolumeTimesTheListenerAndGroupVolumesWithinTheUnitRange) {
     const GainCase& c = GetParam();
     AudioListener::SetVolume(c.listenerVolume);
+    AudioListener::SetGroupVolume(engine::AudioGroup::Effects, c.effectsVolume);
+    AudioListener::SetGroupVolume(engine::AudioGroup::Music, c.musicVolume);
     AudioSource& source = MakeSource([&](AudioSource& s) {
         s.volume = c.volume;
         s.mute = c.mute;
+        s.group = c.group;
     });
     source.Play();
     source.PlayOneShot(longTone_, 0.5f);
@@ -338,12 +344,15 @@ TEST_P(SoundDeviceGainTest, GainIsTheVolumeTimesTheListenerVolumeWithinTheUnitRa
     EXPECT_NEAR(oneShots[0].gain, c.oneShotGain, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SoundDeviceGainTest,
-                         ::testing::Values(GainCase{"Product", 0.8f, 0.5f, false, 0.4f, 0.2f},
-                                           GainCase{"LoudClampedToOne", 3.0f, 0.5f, false, 1.0f, 0.75f},
-                                           GainCase{"NegativeClampedToZero", -1.0f, 1.0f, false, 0.0f, 0.0f},
-                                           GainCase{"Muted", 1.0f, 1.0f, true, 0.0f, 0.0f}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundDeviceGainTest,
+    ::testing::Values(GainCase{"Product", 0.8f, 0.5f, false, 0.4f, 0.2f},
+                      GainCase{"LoudClampedToOne", 3.0f, 0.5f, false, 1.0f, 0.75f},
+                      GainCase{"NegativeClampedToZero", -1.0f, 1.0f, false, 0.0f, 0.0f},
+                      GainCase{"Muted", 1.0f, 1.0f, true, 0.0f, 0.0f},
+                      GainCase{"EffectsGroup", 0.8f, 0.5f, false, 0.2f, 0.1f, engine::AudioGroup::Effects, 0.5f, 0.0f},
+                      GainCase{"MusicGroup", 0.8f, 1.0f, false, 0.2f, 0.1f, engine::AudioGroup::Music, 0.0f, 0.25f}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(SoundDeviceTest, ChannelsFollowPitchLoopAndWhatHoldsTheSource) {
     AudioSource& effects = MakeSource([](AudioSource& s) {

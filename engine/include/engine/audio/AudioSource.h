@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -28,7 +29,8 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    bool ignoreListenerPause = false;  // keeps playing while the listener is paused (interface sounds)
+    bool ignoreListenerPause = false;        // keeps playing while the listener is paused (interface sounds)
+    AudioGroup group = AudioGroup::Effects;  // whose volume on the listener scales it (Music for music)
 
     AudioSource() = default;
     AudioSource(const AudioSource& other);
