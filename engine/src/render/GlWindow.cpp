@@ -84,4 +84,19 @@ void GlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool GlWindow::SetFullscreen(bool fullscreen, std::string& error) {
+    if (fullscreen && !Fullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    return true;
+}
+
+bool GlWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
@@ -25,6 +26,10 @@ public:
     // The drawable area in pixels (larger than the window's size in points on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
     void Swap();
+    // Desktop fullscreen (the display's own mode, no mode switch) or back to the window it was,
+    // at the size it had. False, with SDL's reason in `error`, when the window cannot switch.
+    bool SetFullscreen(bool fullscreen, std::string& error);
+    [[nodiscard]] bool Fullscreen() const;
     [[nodiscard]] SDL_Window* Handle() const { return window_; }
 
 private:
@@ -32,6 +37,9 @@ private:
 
     SDL_Window* window_;
     SDL_GLContext context_;
+    // The size in points before going fullscreen: without a window manager nobody restores it.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -46,6 +47,7 @@ void RenderSystem::BeginFrame() {
             input_->SetBrakeHook([input](bool held) { input->PushButton("Brake", held); });
         }
     }
+    FollowFullScreen();
     window_->PollEvents([this](const SDL_Event& event) {
         if (event.type == SDL_QUIT) {
             engine_.RequestQuit();
@@ -62,6 +64,23 @@ void RenderSystem::BeginFrame() {
         if (input_ != nullptr) input_->Handle(event);
     });
     if (input_ != nullptr) input_->Update();
+}
+
+void RenderSystem::FollowFullScreen() {
+    const bool wanted = Screen::FullScreen();
+    if (wanted == fullScreen_) return;
+    std::string error;
+    if (window_->SetFullscreen(wanted, error)) {
+        fullScreen_ = wanted;
+        return;
+    }
+    Log::WarningOnce("render-fullscreen", "RENDER",
+                     std::string(wanted ? "cannot make the window fullscreen: " : "cannot leave fullscreen: ") + error);
+    Screen::SetFullScreen(fullScreen_);  // the request reads what the window stayed
+}
+
+bool RenderSystem::WindowFullScreen() const {
+    return window_->Fullscreen();
 }
 
 void RenderSystem::Render() {

@@ -521,4 +521,33 @@ TEST_F(RenderSystemTest, ClosingTheWindowAsksTheEngineToQuitAndAResizeReachesThe
     EXPECT_TRUE(engine_->QuitRequested());
 }
 
+TEST_F(RenderSystemTest, TheWindowFillsTheDisplayWhenFullscreenIsAskedForAndComesBackWindowed) {
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    engine_->RunFrame();
+    ASSERT_FALSE(renderer_->WindowFullScreen());
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_GT(display.w, WIDTH) << "the virtual display is larger than the test's window";
+
+    engine::Screen::SetFullScreen(true);
+    EXPECT_FALSE(renderer_->WindowFullScreen()) << "the window follows at the next frame";
+    for (int i = 0; i < 200 && engine::Screen::Width() != display.w; ++i) {
+        engine_->RunFrame();
+        SDL_Delay(5);
+    }
+    EXPECT_TRUE(renderer_->WindowFullScreen());
+    EXPECT_TRUE(engine::Screen::FullScreen());
+    EXPECT_EQ(engine::Screen::Width(), display.w);
+    EXPECT_EQ(engine::Screen::Height(), display.h);
+
+    engine::Screen::SetFullScreen(false);
+    for (int i = 0; i < 200 && engine::Screen::Width() != WIDTH; ++i) {
+        engine_->RunFrame();
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(renderer_->WindowFullScreen());
+    EXPECT_EQ(engine::Screen::Width(), WIDTH);
+    EXPECT_EQ(engine::Screen::Height(), HEIGHT);
+}
+
 }  // namespace

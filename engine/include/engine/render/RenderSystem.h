@@ -34,9 +34,10 @@ struct RenderStats {
 // EngineSettings::window) and owned by it; without one nothing of this exists and nothing is
 // drawn.
 //
-// Every frame: BeginFrame pumps the window's events (closing the window asks the engine to
-// quit, a resize sets Screen's size to the new drawable size in pixels, input events go to the
-// input system); Render draws every enabled camera in rising depth order with the mesh renderers,
+// Every frame: BeginFrame turns the window fullscreen or back when Screen::FullScreen asks for
+// the other, then pumps the window's events (closing the window asks the engine to quit, a
+// resize sets Screen's size to the new drawable size in pixels, input events go to the input
+// system); Render draws every enabled camera in rising depth order with the mesh renderers,
 // the first directional light, its shadow (at the quality levels that have one) and the
 // particle systems, then the interface above them, writes the screenshots asked for, and shows
 // the frame. See docs/rendering.md.
@@ -55,6 +56,8 @@ public:
 
     [[nodiscard]] const RenderStats& LastFrameStats() const { return stats_; }
     [[nodiscard]] int FramesDrawn() const { return framesDrawn_; }
+    // Whether the window covers its display now, as the window system reports it.
+    [[nodiscard]] bool WindowFullScreen() const;
 
     // See ScreenCapture.
     void RequestCapture(std::filesystem::path file);
@@ -63,6 +66,7 @@ public:
 
 private:
     void WritePendingCaptures();
+    void FollowFullScreen();
 
     Engine& engine_;
     std::unique_ptr<GlWindow> window_;
@@ -71,6 +75,7 @@ private:
     std::vector<std::filesystem::path> pendingCaptures_;
     RenderStats stats_;
     int framesDrawn_ = 0;
+    bool fullScreen_ = false;  // what the window was last switched to; it opens windowed
 };
 
 }  // namespace engine
