@@ -134,23 +134,34 @@ def level_start():
     ], tag="LevelStartingTag")
 
 
+def skins_button(path, layout, before=(), font=72):
+    """The "Skins" button: back to the main menu with the customise-character flag raised, so that
+    the menu opens on the skin shop. `path` is the button's own path below the HUD."""
+    return button("Skins", layout, calls(*before, call(hud(path, "CustomizeCharacterButton"), "OpenSkins")), "Skins",
+                  color=ORANGE, sprite="ui/button_wide.png", font=font, components=[
+                      {"type": "CustomizeCharacterButton",
+                       "fields": {"CustomizeCharacter": {"$asset": "Variables/CustomizeCharacter"}}}])
+
+
 def pause_menu():
     pause = call(hud("Icons/PauseButton", "PauseGame"), "PausePressed")
     manager = hud("", "UIManager")
+
+    def row(i):
+        return rect((0.5, 1), (0, -250 - i * 190), (760, 160), pivot=(0.5, 1))
+
     return node("PauseMenu", rect(stretch=True), [{"type": "GamePaused"}], [
         dim(),
-        card("Card", (1100, 1120), [
-            label("Title", "Paused", rect((0.5, 1), (0, -70), (1000, 150), pivot=(0.5, 1)), size=110, color=GOLD),
-            button("Resume", rect((0.5, 1), (0, -280), (760, 170), pivot=(0.5, 1)), calls(pause), "Resume",
+        card("Card", (1100, 1260), [
+            label("Title", "Paused", rect((0.5, 1), (0, -60), (1000, 150), pivot=(0.5, 1)), size=110, color=GOLD),
+            button("Resume", row(0), calls(pause), "Resume", sprite="ui/button_wide.png"),
+            button("Restart", row(1), calls(pause, call(manager, "RestartLevelButton")), "Restart", color=BLUE,
                    sprite="ui/button_wide.png"),
-            button("Restart", rect((0.5, 1), (0, -480), (760, 170), pivot=(0.5, 1)),
-                   calls(pause, call(manager, "RestartLevelButton")), "Restart", color=BLUE,
+            skins_button("PauseMenu/Card/Skins", row(2), before=[pause]),
+            button("Menu", row(3), calls(pause, call(manager, "MainMenuButton")), "Main menu", color=BLUE,
                    sprite="ui/button_wide.png"),
-            button("Menu", rect((0.5, 1), (0, -680), (760, 170), pivot=(0.5, 1)),
-                   calls(pause, call(manager, "MainMenuButton")), "Main menu", color=BLUE,
+            button("Quit", row(4), calls(call(manager, "ExitGameButton")), "Quit", color=GREY,
                    sprite="ui/button_wide.png"),
-            button("Quit", rect((0.5, 1), (0, -880), (760, 170), pivot=(0.5, 1)), calls(call(manager, "ExitGameButton")),
-                   "Quit", color=GREY, sprite="ui/button_wide.png"),
         ])], active=False)
 
 
@@ -292,6 +303,11 @@ def next_level_panel():
             "StarsInPanel": hud(f"{cardp}/Results/Bonus/Stars/Fill", "Image")}}], [
         dim(),
         card("Card", (2300, 1300), [
+            # Ways out besides Next: the main menu, or the skin shop to spend the payout.
+            button("Menu", rect((0, 1), (60, -60), (340, 130), pivot=(0, 1)),
+                   calls(call(hud("", "UIManager"), "MainMenuButton")), "Menu", color=BLUE,
+                   sprite="ui/button_wide.png", font=60),
+            skins_button(f"{cardp}/Skins", rect((0, 1), (60, -210), (340, 130), pivot=(0, 1)), font=60),
             label("LevelCompleted", "Level", rect((0.5, 1), (0, -50), (2000, 140), pivot=(0.5, 1)), size=110,
                   color=GOLD),
             label("Subtitle", "Level complete!", rect((0.5, 1), (0, -185), (2000, 80), pivot=(0.5, 1)), size=60),

@@ -129,3 +129,15 @@ def listener(name, event, responses):
     """A listener of an event asset with the given callback entries."""
     return {"name": name, "components": [{"type": "GameEventListener", "fields": {
         "Event": {"$asset": f"Events/{event}"}, "Response": calls(*responses)}}]}
+
+
+def game_settings(path):
+    """The player's desktop settings: one per process, kept across scene loads. It sits on a canvas
+    of its own, drawn above the others, so that its frame-rate text goes along with it when it
+    leaves its scene's hierarchy. `path` is its own reference path in the file that holds it."""
+    return {"name": "GameSettings", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,
+                                      "sortingOrder": 50}},
+        {"type": "GameSettings", "fields": {"FrameRateText": {"$ref": f"{path}/FrameRate", "component": "Text"}}}],
+        "children": [label("FrameRate", "60 FPS", rect((0, 0), (30, 90), (360, 60), pivot=(0, 0)), size=44,
+                           alignment=MIDDLE_LEFT, color=[1, 1, 1, 0.75], active=False)]}
