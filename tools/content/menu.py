@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from course import dumps  # noqa: E402
 import ui  # noqa: E402
-from ui import (BLUE, CLEAR, DIM, GOLD, GREEN, GREY, INK, MIDDLE_LEFT, MIDDLE_RIGHT, ORANGE, PANEL, RED,  # noqa: E402
+from ui import (BLUE, CLEAR, DIM, GOLD, GREEN, GREY, MIDDLE_LEFT, MIDDLE_RIGHT, ORANGE, PANEL, RED,  # noqa: E402
                 WHITE, button, call, calls, click_sound, icon_button, image, label, node, rect, show, text)
 
 CANVAS = "Canvas"
@@ -36,7 +36,7 @@ BOTTOM = [0.04, 0.04, 0.09]
 
 SCREENS = ["Launching", "MainMenu", "Settings", "Shop", "Statistics", "Themes", "Levels", "Loading", "Online",
            "Quit", "SignIn", "Account", "NotEnoughCoins"]
-SKIN_PANELS = [("Barrels", 0), ("Skeletons", 1), ("Runs", 2), ("Hats", 3)]  # tab caption, SkinType
+SKIN_PANELS = [("Barrels", 0), ("Bones", 1), ("Runs", 2), ("Hats", 3)]  # tab caption, SkinType
 
 
 def ref(path, component=None):
@@ -268,7 +268,10 @@ def settings():
 
 # --- screen 3: the skin shop ------------------------------------------------------------------
 
-SHOP_GRID = {"columns": 4, "cell": 250, "gap": 24}
+# The shop's grid and tabs: narrow enough to leave the middle of a 16:9 screen to the menu player.
+SHOP_GRID = {"columns": 4, "cell": 220, "gap": 20}
+SHOP_WIDTH = 1000
+TAB_PITCH = 250
 
 
 def skin_panel(i, tab, kind):
@@ -276,7 +279,7 @@ def skin_panel(i, tab, kind):
     g = SHOP_GRID
     window_w = g["columns"] * (g["cell"] + g["gap"]) + g["gap"]
     sel = "Shop/Selection"
-    return node(tab, rect((0, 1), (0, -150), (1180, 1000), pivot=(0, 1)), [
+    return node(tab, rect((0, 1), (0, -150), (SHOP_WIDTH, 1000), pivot=(0, 1)), [
         image(PANEL, "ui/panel.png"),
         {"type": "SkinPanel", "fields": {
             "ListLocation": canvas(f"{base}/List/ListLocation"),
@@ -287,7 +290,7 @@ def skin_panel(i, tab, kind):
             "ActionButtonText": canvas(f"{sel}/Action/Caption", "Text"),
             "ActionButton": canvas(f"{sel}/Action", "Button")}}], [
         # Under this panel's own tab: which tab is open.
-        node("TabMarker", rect((0, 1), (i * 295 + 20, 16), (235, 14), pivot=(0, 0)),
+        node("TabMarker", rect((0, 1), (i * TAB_PITCH + 20, 16), (TAB_PITCH - 50, 14), pivot=(0, 0)),
              [image(GOLD, "ui/button.png", raycast=False)]),
         node("List", rect((0.5, 1), (0, -40), (window_w, 920), pivot=(0.5, 1)), [
             image(CLEAR), {"type": "RectMask"},
@@ -333,7 +336,7 @@ def shop():
     tabs = []
     for i, (tab, _) in enumerate(SKIN_PANELS):
         others = [show(canvas(f"{base}/Skins/{t}"), t == tab) for t, _ in SKIN_PANELS if t != tab]
-        tabs.append(wide(f"{tab}Tab", rect((0, 1), (i * 295, 0), (275, 120), pivot=(0, 1)),
+        tabs.append(wide(f"{tab}Tab", rect((0, 1), (i * TAB_PITCH, 0), (TAB_PITCH - 12, 120), pivot=(0, 1)),
                          calls(*others, show(canvas(f"{base}/Skins/{tab}"), True)), tab, color=GREY, font=52))
     selection = f"{base}/Selection"
     return node(base, rect(stretch=True), [], [
@@ -361,7 +364,7 @@ def shop():
                          [image(WHITE, "ui/coin.png", raycast=False)])],
                      active=False)]),
         ]),
-        node("Skins", rect((1, 0.5), (-60, -40), (1180, 1150), pivot=(1, 0.5)), [], tabs + [
+        node("Skins", rect((1, 0.5), (-60, -40), (SHOP_WIDTH, 1150), pivot=(1, 0.5)), [], tabs + [
             skin_panel(i, tab, kind) for i, (tab, kind) in enumerate(SKIN_PANELS)]),
         coins_animation(),
     ], active=False)
@@ -419,7 +422,7 @@ def themes_screen():
 
 def levels_screen():
     base = SCREENS[6]
-    grid = scroller(base, "Grid", rect((0.5, 0.5), (0, -90), (2500, 1000)), 5, (440, 520), (50, 40), 1000)
+    grid = scroller(base, "Grid", rect((0.5, 0.5), (0, -150), (2500, 960)), 5, (440, 520), (50, 40), 960)
     return node(base, rect(stretch=True), [
         {"type": "LevelSelector", "fields": {"LevelIcon": {"$template": "Templates/MenuLevelIcon"},
                                              "_ContentList": canvas(f"{base}/Grid/Content")}}], [
@@ -578,13 +581,16 @@ def level_icon():
             "_ButtonImage": at("", "Image"), "_ButtonText": at("State/Caption", "Text"),
             "Time": at("Time", "Text"), "_LevelNumber": at("Number/Text", "Text"),
             "_Stars": at("Stars/Fill", "Image"), "CoinImage": at("Coin")}}], [
-        node("Number", rect((0.5, 1), (0, -24), (180, 180), pivot=(0.5, 1)),
-             [image(BLUE, "ui/round.png", raycast=False)],
-             [label("Text", "1", rect(size=(400, 180)), size=110)]),
+        # Wide enough for "Tutorial", the first theme's level 0.
+        node("Number", rect((0.5, 1), (0, -30), (360, 170), pivot=(0.5, 1)),
+             [image(BLUE, "ui/button.png", raycast=False)],
+             [label("Text", "1", rect(stretch=True), size=110)]),
         node("Stars", rect((0.5, 1), (0, -220), (300, 100), pivot=(0.5, 1)),
              [image(WHITE, "ui/stars_empty.png", raycast=False)],
              [node("Fill", rect(stretch=True), [image(WHITE, "ui/stars.png", raycast=False, fill=0.0)])]),
-        label("Time", "Best Time: --", rect((0.5, 1), (0, -335), (420, 56), pivot=(0.5, 1)), size=40, color=INK),
+        # Grey reads on the white of an open level and on the near-black of a locked one.
+        label("Time", "Best Time: --", rect((0.5, 1), (0, -335), (420, 56), pivot=(0.5, 1)), size=40,
+              color=[0.45, 0.47, 0.55, 1]),
         node("State", rect((0.5, 0), (0, 24), (360, 90), pivot=(0.5, 0)),
              [image(ORANGE, "ui/button.png", raycast=False)],
              [label("Caption", "PLAY", rect(stretch=True), size=56)]),
