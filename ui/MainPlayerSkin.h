@@ -17,8 +17,6 @@
 
 namespace vexmoor {
 
-class GameData;
-
 // Dresses a rider model (the menu player, the player of every level) in the four worn skins of
 // the save record: the barrel model, the bones' material, the run animation and the hat. The
 // shop also previews skins through it (not saved) and equips them (saved).
@@ -45,10 +43,6 @@ public:
     engine::Quaternion BarrelRotation;
     engine::Ref<engine::GameObject> CurrentBarrel;  // the barrel model spawned last; none at start
     engine::Ref<engine::AnimatorOverrideController> animatorOverrideController;  // the override applied last
-
-    MainPlayerSkin() = default;
-    // A copy (a spawned player) makes override sets of its own.
-    MainPlayerSkin(const MainPlayerSkin& other);
 
     // On creation: WearSavedSkins.
     void Awake() override;
@@ -81,8 +75,8 @@ private:
     // of the clip named `clipName`.
     void OverrideClip(std::string_view clipName, engine::AnimationClip* clip);
 
-    GameData* gameData = nullptr;  // the save record, taken on creation
-    // The override sets this component made: the animator refers to the latest.
+    // The latest override set this component made, which the animator refers to (shared with a
+    // spawned copy, whose animator starts out referring to it too).
     std::shared_ptr<engine::AnimatorOverrideController> ownedOverride_;
 };
 
