@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "progress/GameData.h"
 #include "progress/PrefSave.h"
@@ -78,7 +79,10 @@ VEX_REGISTER(GameSettings) {
 
 void GameSettings::Awake() {
     if (GameSettings* live = Instance.Get(); live != nullptr && live != this) {
-        if (FrameRateText) live->FrameRateText = FrameRateText;
+        // A text of this scene's outside this object outlives it, and takes the place of the live
+        // one's, which went with its own scene unless it is under the live object.
+        if (FrameRateText && !FrameRateText->GetTransform().IsChildOf(GetTransform()))
+            live->FrameRateText = FrameRateText;
         engine::GameObject::Destroy(Owner());
         return;
     }

@@ -9,10 +9,11 @@
 namespace vexmoor {
 
 // The player's desktop settings, one per process (placed in the main menu scene and in the level
-// rig). On creation, when another one is live, it destroys its own object, handing its
-// FrameRateText to the live one (whose text went with the scene it came from); otherwise it
-// keeps its object across scene loads and applies the stored settings: the music and sound
-// volumes to the listener's groups, fullscreen to the screen, and the stored quality level.
+// rig). On creation, when another one is live, it destroys its own object; otherwise it keeps its
+// object across scene loads and applies the stored settings: the music and sound volumes to the
+// listener's groups, fullscreen to the screen, and the stored quality level. A FrameRateText
+// under the settings' own object goes along with it; one elsewhere in the scene stays with the
+// scene, so a second GameSettings hands such a text to the live one before it goes.
 //
 // Every frame: F11 toggles fullscreen (and stores it); with "show frame rate" on, the smoothed
 // frame rate goes into FrameRateText as "60 FPS", otherwise that text's object is hidden. Volume
@@ -42,7 +43,7 @@ public:
     // The live settings; none before the first is created and once it is gone.
     static inline engine::Ref<GameSettings> Instance;
 
-    engine::Ref<engine::Text> FrameRateText;  // designer-set, may be none: not under this object
+    engine::Ref<engine::Text> FrameRateText;  // designer-set, may be none
 
     void Awake() override;
     void Update() override;

@@ -48,12 +48,15 @@ protected:
         GameData::ResetForTests();
     }
 
-    // A GameSettings on an object of its own, with a frame-rate text on another.
-    GameSettings& MakeSettings(const std::string& name = "Settings") {
+    // A GameSettings on an object of its own, with a frame-rate text on another object of the
+    // scene, or on a child of its own (as the generated scenes hold it).
+    GameSettings& MakeSettings(const std::string& name = "Settings", bool textAsChild = false) {
         engine::GameObject& object = engine::GameObject::Create(name);
         object.SetActive(false);
         GameSettings& settings = object.AddComponent<GameSettings>();
-        settings.FrameRateText = &engine::GameObject::Create(name + "FrameRate").AddComponent<engine::Text>();
+        engine::GameObject& text = engine::GameObject::Create(name + "FrameRate");
+        if (textAsChild) text.GetTransform().SetParent(&object.GetTransform(), false);
+        settings.FrameRateText = &text.AddComponent<engine::Text>();
         object.SetActive(true);
         return settings;
     }
@@ -206,6 +209,23 @@ TEST_F(GameSettingsTest, ASecondOneDestroysItselfAndHandsOverItsFrameRateText) {
     engine_->Scenes().LoadSceneNow(0);
     engine_->RunFrame();
     EXPECT_EQ(GameSettings::Instance.Get(), &first) << "kept across scene loads";
+}
+
+TEST_F(GameSettingsTest, ASecondOnesOwnFrameRateTextGoesWithItAndTheLiveOneKeepsItsOwn) {
+    GameSettings& first = MakeSettings("First", true);
+    engine_->RunFrame();
+    engine::Text* firstText = first.FrameRateText.Get();
+    GameSettings::SetShowFrameRate(true);
+    GameSettings& second = MakeSettings("Second", true);
+    const engine::Ref<engine::Text> secondText = second.FrameRateText;
+    engine_->RunFrame();
+    EXPECT_FALSE(secondText) << "destroyed with its settings object";
+    EXPECT_EQ(first.FrameRateText.Get(), firstText);
+    engine_->Scenes().LoadSceneNow(0);
+    engine_->RunFrame();
+    ASSERT_TRUE(first.FrameRateText) << "kept across the load with its object";
+    EXPECT_TRUE(firstText->Owner().ActiveSelf());
+    EXPECT_EQ(firstText->text, "60 FPS");
 }
 
 TEST_F(GameSettingsTest, TheFirstInAFreshWorldIsTheLiveOne) {
