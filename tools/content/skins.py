@@ -54,6 +54,7 @@ PAINT = {  # barrel materials, Materials/Skins/Barrels/<name>: (r, g, b)
     "Oak": (0.55, 0.34, 0.16),
     "Dark Oak": (0.36, 0.2, 0.09),
     "Tar Wood": (0.27, 0.16, 0.09),
+    "Black Iron": (0.25, 0.19, 0.15),  # hoops blackened warm, unlike the grey of a shadow on the sand
     "Iron": (0.3, 0.3, 0.33),
     "Dark Iron": (0.16, 0.16, 0.18),
     "Copper": (0.8, 0.44, 0.22),
@@ -171,8 +172,8 @@ def end_details(parts):
 
 
 def wood_barrel():
-    return ("Oak", staves("Dark Oak", 14) + [band("HoopUp", "Iron", 0.3, 0.05), band("HoopDown", "Iron", -0.3, 0.05)] +
-            chimes("Iron", 0.46, 0.06),
+    hoops = [band("HoopUp", "Black Iron", 0.3, 0.05), band("HoopDown", "Black Iron", -0.3, 0.05)]
+    return ("Oak", staves("Dark Oak", 14) + hoops + chimes("Black Iron", 0.46, 0.06),
             rim("Dark Oak", "Oak") + planks("Dark Oak", 5) + [disc("Bung", "Dark Oak", 0.045, 4, x=0.22)])
 
 
