@@ -1,5 +1,6 @@
-// The sample scene wires listeners of the shared start event to a log writer through authored
-// response lists; loading it headless checks the whole authoring path, from JSON to answers.
+// The sample scene (test data, not part of the game) wires listeners of the shared start event to a
+// log writer through authored response lists; loading it headless checks the whole authoring path,
+// from JSON to answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,10 +29,11 @@ protected:
         ASSERT_NE(start, nullptr);
     }
 
+    // Loads the sample scene in place of whatever the world holds, as a scene load would.
     void LoadSample() {
-        const int index = engine.Scenes().BuildIndexOf("Sample");
-        ASSERT_GE(index, 0) << "Sample is missing from the build list";
-        ASSERT_TRUE(engine.Scenes().LoadSceneNow(index));
+        for (GameObject* root : engine.GetWorld().Roots()) GameObject::Destroy(*root);
+        engine.RunFrame();  // the destroyed objects go at the end of the frame
+        ASSERT_FALSE(engine.Scenes().Instantiate(VEXMOOR_TEST_DATA_DIR "/scenes/Sample.json").empty());
     }
     // A root of the loaded scene by name, active or not.
     GameObject* Root(const std::string& name) {

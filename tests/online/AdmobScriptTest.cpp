@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helpers.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -281,7 +282,7 @@ TEST_F(AdmobScriptTest, ASecondAdComponentDestroysItselfAndTheFirstOutlivesScene
     const engine::Ref<AdmobScript> kept(&first);
     ASSERT_EQ(AdmobScript::Instance, &first);
 
-    engine_->Scenes().LoadScene("Sample");
+    engine_->Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);
     engine_->RunFrame();
     ASSERT_TRUE(kept.IsSet());
     EXPECT_EQ(AdmobScript::Instance, &first);
@@ -303,7 +304,7 @@ TEST_F(AdmobScriptTest, ASecondAdComponentDestroysItselfAndTheFirstOutlivesScene
     EXPECT_EQ(AdmobScript::Instance, &first);
     EXPECT_EQ(service.LoadsStarted(), loads) << "the second asked for no ads";
 
-    engine_->Scenes().LoadScene("Sample");
+    engine_->Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);
     engine_->RunFrame();
     ASSERT_TRUE(kept.IsSet());
     first.ShowRewardedAd();
