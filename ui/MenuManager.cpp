@@ -8,6 +8,7 @@
 #include "progress/GameData.h"
 #include "progress/ThemeItem.h"
 #include "progress/ThemesManager.h"
+#include "ui/MainPlayerSkin.h"
 
 namespace vexmoor {
 
@@ -81,6 +82,9 @@ void MenuManager::ShowScreen(int screenNo) {
             DisableAll(true);
             Show(screen1);
             ShowPlayer();
+            // The shop previews skins on the menu player without wearing them: back on the main
+            // screen it wears the saved ones again. A player without the component is a bare model.
+            if (auto* skins = Player->GetComponent<MainPlayerSkin>()) skins->WearSavedSkins();
             break;
         case 2:
             Show(screen2);

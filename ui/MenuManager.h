@@ -32,7 +32,8 @@ public:
     // when the scene has none (or no engine runs).
     static MenuManager* GetInstance();
 
-    // Opens screen `screenNo` by the menu's table; numbers outside 0..12 do nothing.
+    // Opens screen `screenNo` by the menu's table; numbers outside 0..12 do nothing. Screen 1 also
+    // has the player's MainPlayerSkin wear the saved skins again (the shop's previews undone).
     void ShowScreen(int screenNo);
     // The back button: closes the first open overlay of screen2, 7, 8, 9, 10, 11 (in that order)
     // BACK_DELAY seconds later; with none open, goes to the main menu (screen1) at once, without

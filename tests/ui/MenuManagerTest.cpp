@@ -9,10 +9,12 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/NullReferenceError.h"
 #include "engine/time/Time.h"
 #include "progress/LevelManager.h"
 #include "support/MenuTestSupport.h"
 #include "support/RegistrationTestSupport.h"
+#include "ui/MainPlayerSkin.h"
 
 namespace vexmoor {
 namespace {
@@ -158,6 +160,16 @@ TEST_F(MenuManagerTest, MainMenuShowsAHiddenPlayerAndCameraAgainButTheShopDoesNo
     menu->manager.ShowScreen(1);
     EXPECT_TRUE(menu->camera.ActiveSelf());
     EXPECT_TRUE(menu->player.ActiveSelf());
+}
+
+TEST_F(MenuManagerTest, OnlyTheMainMenuDressesThePlayerAgain) {
+    // A dresser without its model fails each time it dresses: the failure shows that it ran.
+    menu->player.AddComponent<MainPlayerSkin>();
+    Arrange({1}, true, true);
+    EXPECT_NO_THROW(menu->manager.ShowScreen(3));
+    EXPECT_NO_THROW(menu->manager.ShowScreen(4));
+    EXPECT_THROW(menu->manager.ShowScreen(1), engine::NullReferenceError);
+    EXPECT_NO_THROW(menu->manager.Back()) << "Back to the main menu does not dress the player";
 }
 
 TEST_F(MenuManagerTest, DisableAllLeavesOverlaysThePlayerAndOnRequestTheCamera) {
