@@ -411,7 +411,7 @@ def rig():
     return {"object": {"name": R, "children": [hud_root, sun, camera, manager,
                                                {"name": "TimeScaleManager",
                                                 "components": [{"type": "TimeScaleManager"}]},
-                                               listeners]}}
+                                               listeners, ui.game_settings(f"{R}/GameSettings")]}}
 
 
 def ads():

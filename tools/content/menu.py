@@ -470,12 +470,13 @@ def review_card():
     review = canvas(base, "ReviewCard")
     stars = []
     for i in range(5):
-        # The star sprite holds three stars: a third of it, shown at its own shape, is one star.
+        # The star sprite holds three stars: a third of it, shown at its own shape, is one star. The
+        # card tints it: faint while unlit, full gold once lit.
         stars.append(node(f"Star{i}", rect((0.5, 0.5), ((i - 2) * 190, 10), (170, 170)), [
             image(CLEAR),
             {"type": "Button", "fields": {"onClick": ui.with_click(calls(call(review, "Rate", i + 1)))}}], [
             node("Star", rect((0, 0.5), (0, 0), (510, 170), pivot=(0, 0.5)),
-                 [image(WHITE, "ui/stars_empty.png", raycast=False, fill=0.3333)])]))
+                 [image([1, 1, 1, 0.35], "ui/stars.png", raycast=False, fill=0.3333)])]))
     return node(base, rect(stretch=True), [
         {"type": "ReviewCard", "fields": {
             "Stars": [canvas(f"{base}/Card/Star{i}/Star", "Image") for i in range(5)],
