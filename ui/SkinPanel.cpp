@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "progress/GameData.h"
+#include "progress/Launching.h"
 #include "ui/MainPlayerSkin.h"
 #include "ui/MenuManager.h"
 #include "ui/SkinPanelItem.h"
@@ -90,15 +91,15 @@ engine::Coroutine SkinPanel::AwakeInCourotine() {
 
 // --- selection
 
-void SkinPanel::SetSkin(SkinItem* skin) {
-    if (skin == nullptr) return;
-    if (skin->skinName() != GameData::GetInstance().GetChoosenSkinItemOfType(panelSkinType)) return;
-    ChoosenItem = skin;
-    SetSelectedItem(skin);
+void SkinPanel::SetSkin(SkinItem* item) {
+    if (item == nullptr) return;
+    if (item->skinName() != GameData::GetInstance().GetChoosenSkinItemOfType(panelSkinType)) return;
+    ChoosenItem = item;
+    SetSelectedItem(item);
 }
 
-void SkinPanel::SetSelectedItem(SkinItem* skin) {
-    SelectedItem = skin;
+void SkinPanel::SetSelectedItem(SkinItem* item) {
+    SelectedItem = item;
     const SkinItem& selected = *SelectedItem;
     // Until the start-up sequence has found the worn skin, no skin counts as worn.
     if (SameSkin(&selected, ChoosenItem.Get()))
@@ -163,6 +164,8 @@ void SkinPanel::UnlockSkin() {
     GameData::GetInstance().BuySkin(*SelectedItem);
     if (UnlockedSkinNumber* counter = engine::Engine::Current().GetWorld().FindObjectOfType<UnlockedSkinNumber>())
         counter->StartCounting();
+    // The main menu's badge counts the skins the balance affords: fewer coins now, one skin fewer to buy.
+    if (Launching* loader = Launching::GetInstance()) loader->RecountOpenSkins();
     RemoveLock();
 }
 

@@ -59,7 +59,8 @@ public:
     void SetSelectedItem(SkinItem* item);
     // Shows the selected skin's status; with true, carries out the action button first.
     void SetSkinStatus(bool ActionButtonPressed);
-    // Buys the selected skin, restarts the owned counter and removes its lock overlays.
+    // Buys the selected skin, restarts the owned counter, has the menu's loader recount the skins
+    // the balance affords, and removes the skin's lock overlays.
     void UnlockSkin();
     // Hides the lock overlay of every grid item showing the selected skin.
     void RemoveLock();

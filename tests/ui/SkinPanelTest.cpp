@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/FloatVariable.h"
 #include "engine/math/Color32.h"
+#include "progress/Launching.h"
+#include "src/debug/LogCapture.h"
 #include "support/Near.h"
 #include "support/SkinShopTestSupport.h"
 #include "ui/ActionButtonBehavior.h"
@@ -293,6 +296,41 @@ TEST_F(SkinPanelTest, BuyingRecountsTheOwnedSkins) {
     PressAction();
     Frames(SELECTION_FRAMES);
     EXPECT_EQ(counterText.text, "2/8");
+}
+
+// Leaving the menu scene with the Run panel open takes the menu player down with it: the panel's
+// deactivation leaves the going player alone and nothing is reported.
+TEST_F(SkinPanelTest, LeavingTheSceneWithTheRunPanelOpenIsQuiet) {
+    const Panel panel = Open(SkinType::Run);
+    Press(panel, "Hop Run");
+    engine::LogCapture log;
+    LoadScene(Helpers::MAIN_MENU_BUILD_INDEX + 1);
+    Frames(SELECTION_FRAMES);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << log.Texts(engine::LogLevel::Warning).front();
+}
+
+// The menu's affordable-skins badge is counted again from the balance left after a purchase.
+TEST_F(SkinPanelTest, BuyingRecountsTheSkinsTheBalanceAffords) {
+    engine::GameObject& loaderObject = engine::GameObject::Create("Loader");
+    loaderObject.SetActive(false);
+    auto& loader = loaderObject.AddComponent<Launching>();
+    loader.SetEnabled(false);  // registered on creation; its loading sequence never starts
+    auto badge = std::make_unique<FloatVariable>();
+    Assets().Add("Variables/TestOpenSkins", std::move(badge));
+    loader._NumberOfOpenSkins = Assets().Load<FloatVariable>("Variables/TestOpenSkins");
+    loaderObject.SetActive(true);
+    ASSERT_EQ(Launching::GetInstance(), &loader);
+    SetCoins(301);
+    const Panel panel = Open(SkinType::Barrel);
+    loader._Panels = {panel.panel};
+    loader.RecountOpenSkins();
+    ASSERT_FLOAT_EQ(loader._NumberOfOpenSkins->Value, 3.0f) << "100, 250 and 300 are below 301";
+
+    Press(panel, "Gold Barrel");
+    PressAction();
+    EXPECT_EQ(GameData::GetInstance()._Coins(), 51);
+    EXPECT_FLOAT_EQ(loader._NumberOfOpenSkins->Value, 0.0f) << "51 coins afford none";
 }
 
 }  // namespace
