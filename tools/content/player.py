@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Builds the level player template, the rider's clips and its animator controller.
+"""Builds the level player template, the menu player, the rider's clips and animator controllers.
 
 The rider and its ragdoll share one humanoid bone hierarchy (bone objects named "mixamorig:..."),
 which the ragdoll swap copies pose by pose, child index by child index; generating both from one
-table keeps them identical. Run from the repository root:
+table keeps them identical. Both players wear the skins (skins.py lists them): each carries
+MainPlayerSkin, the hat models in its hat container (the rider model's child 2), the skull's
+renderer whose slot 4 is the shared bone material, and a pivot for the barrel skin's model; the
+run skins' clips are written here, beside the default run they replace. Run from the repository
+root:
 
     tools/content/player.py assets/resources
 
-writes Templates/Player.json and Animation/Rider/*.json under the given resources folder.
+writes Templates/Player.json, Templates/MenuPlayer.json, Animation/Rider/** (Runs/ the run skins'
+clips, Menu/ the menu player's) and Materials/Player/** under the given resources folder.
 """
 import json
 import math
