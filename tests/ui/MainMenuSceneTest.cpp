@@ -1,0 +1,191 @@
+// The main menu scene as authored (tools/content/menu.py): the loader hands over to the main menu
+// with the player on its camera, the shop's panels are filled, every button of the main menu opens
+// the screen it names, the overlays close again, and a level's Skins button comes back to the shop.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/BoolVariable.h"
+#include "core/Helpers.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GameData.h"
+#include "progress/Launching.h"
+#include "progress/ThemesManager.h"
+#include "src/debug/LogCapture.h"
+#include "support/LevelTestSupport.h"
+#include "ui/MenuManager.h"
+#include "ui/SkinPanel.h"
+
+namespace vexmoor {
+namespace {
+
+using testsupport::LevelTest;
+
+constexpr int LOADER_FRAMES = 150;  // the loader fills its bar in about 110 frames, then hands over
+
+class MainMenuSceneTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        MenuManager::ResetForTests();
+        Launching::ResetForTests();
+    }
+    void TearDown() override {
+        MenuManager::ResetForTests();
+        Launching::ResetForTests();
+        LevelTest::TearDown();
+    }
+
+    // Loads the menu scene and runs it until the loader has handed over.
+    void OpenMenu() {
+        const int index = engine_->Scenes().BuildIndexOf("MainMenu");
+        ASSERT_GE(index, 0) << "the menu is in the build list";
+        ASSERT_TRUE(engine_->Scenes().LoadSceneNow(index));
+        engine_->RunFrames(LOADER_FRAMES);
+    }
+
+    engine::GameObject& Find(const std::string& path) {
+        const auto slash = path.find('/');
+        engine::GameObject* root = nullptr;
+        for (engine::GameObject* candidate : World().Roots())
+            if (root == nullptr && candidate->Name() == path.substr(0, slash)) root = candidate;
+        EXPECT_NE(root, nullptr) << path;
+        if (root == nullptr || slash == std::string::npos) return *root;
+        engine::Transform* found = root->GetTransform().Find(path.substr(slash + 1));
+        EXPECT_NE(found, nullptr) << path;
+        return found->Owner();
+    }
+    bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
+    void Press(const std::string& path) { Press(Find(path)); }
+    static void Press(engine::GameObject& object) {
+        auto* button = object.GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << object.Name();
+        button->onClick.Invoke();
+    }
+    // The screens of the canvas that are shown, by name.
+    std::set<std::string> ShownScreens() {
+        std::set<std::string> shown;
+        for (const engine::Transform* child : Find("Canvas").GetTransform().Children())
+            if (child->Owner().ActiveSelf() && !child->Owner().Name().starts_with("Backdrop"))
+                shown.insert(child->Owner().Name());
+        return shown;
+    }
+};
+
+TEST_F(MainMenuSceneTest, TheLoaderHandsOverToTheMainMenuWithThePlayerOnItsCamera) {
+    engine::LogCapture log;
+    OpenMenu();
+    EXPECT_EQ(ShownScreens(), (std::set<std::string>{"MainMenu"}));
+    EXPECT_TRUE(Shown("CharacterCamera"));
+    EXPECT_TRUE(Shown("MenuPlayer"));
+    EXPECT_TRUE(Shown("ReviewManager")) << "the loader switches the review prompt on";
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{});
+}
+
+TEST_F(MainMenuSceneTest, EveryShopPanelListsEachSkinOfItsKindOnce) {
+    OpenMenu();
+    const std::vector<std::pair<std::string, SkinType>> panels = {
+        {"Barrels", SkinType::Barrel}, {"Bones", SkinType::Skeleton}, {"Runs", SkinType::Run}, {"Hats", SkinType::Hat}};
+    for (const auto& [name, kind] : panels) {
+        SCOPED_TRACE(name);
+        auto* panel = Find("Canvas/Shop/Skins/" + name).GetComponent<SkinPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->panelSkinType, kind);
+        ASSERT_TRUE(panel->ListLocation);
+        EXPECT_EQ(panel->ListLocation->GetTransform().ChildCount(),
+                  static_cast<int>(Helpers::GetAllSkinsOfType(kind).size()));
+    }
+}
+
+TEST_F(MainMenuSceneTest, ALevelsSkinsButtonBringsThePlayerBackToTheShop) {
+    Asset<BoolVariable>("Variables/CustomizeCharacter").Value = true;
+    OpenMenu();
+    EXPECT_EQ(ShownScreens(), (std::set<std::string>{"Shop"}));
+    EXPECT_TRUE(Shown("CharacterCamera"));
+    EXPECT_FALSE(Asset<BoolVariable>("Variables/CustomizeCharacter").Value) << "the next return opens the menu";
+}
+
+struct ButtonCase {
+    const char* button;  // below the canvas
+    const char* opens;   // the screen shown next to (or instead of) the main menu
+    bool overlay;        // shown over the main menu, which stays
+    bool camera;         // the player's camera stays on
+};
+
+// Each main menu button opens its screen; an overlay closes again by its own button (Back, 0.15 s
+// of game time later), a full screen goes back to the main menu by its home button.
+TEST_F(MainMenuSceneTest, EveryMainMenuButtonOpensItsScreenAndTheWayBackCloses) {
+    OpenMenu();
+    ThemesManager::GetThemProgressByItem(*ThemesManager::GetAllThemes().front());  // a theme has been played
+    const std::vector<ButtonCase> cases = {
+        {"MainMenu/Left/Shop", "Shop", false, true},        {"MainMenu/Left/Statistics", "Statistics", false, false},
+        {"MainMenu/Left/Settings", "Settings", true, true}, {"MainMenu/Left/Quit", "Quit", true, true},
+        {"MainMenu/Online", "Online", true, true},          {"MainMenu/Play", "Themes", false, false},
+    };
+    const std::map<std::string, std::string> closers = {
+        {"Shop", "Canvas/Shop/Back"},
+        {"Statistics", "Canvas/Statistics/Back"},
+        {"Settings", "Canvas/Settings/Card/Close"},
+        {"Quit", "Canvas/Quit/Card/No"},
+        {"Online", "Canvas/Online/Card/Close"},
+        {"Themes", "Canvas/Themes/Back"},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        Press(std::string("Canvas/") + c.button);
+        engine_->RunFrame();
+        const std::set<std::string> expected =
+            c.overlay ? std::set<std::string>{"MainMenu", c.opens} : std::set<std::string>{c.opens};
+        EXPECT_EQ(ShownScreens(), expected);
+        EXPECT_EQ(Shown("CharacterCamera"), c.camera);
+
+        Press(closers.at(c.opens));
+        RunFramesOf(20, 0.02);  // past Back's 0.15 s
+        EXPECT_EQ(ShownScreens(), (std::set<std::string>{"MainMenu"}));
+        EXPECT_TRUE(Shown("CharacterCamera")) << "the main menu shows the player again";
+    }
+}
+
+TEST_F(MainMenuSceneTest, ThemeCardsAndTheFirstThemesLevelGridAreLaidOut) {
+    OpenMenu();
+    ThemesManager::GetThemProgressByItem(*ThemesManager::GetAllThemes().front());
+    Press("Canvas/MainMenu/Play");
+    engine_->RunFrames(2);
+    engine::Transform& cards = Find("Canvas/Themes/Cards/Content").GetTransform();
+    ASSERT_EQ(cards.ChildCount(), static_cast<int>(ThemesManager::GetAllThemes().size()));
+
+    Press(cards.GetChild(0)->Owner());
+    engine_->RunFrames(2);
+    EXPECT_EQ(ShownScreens(), (std::set<std::string>{"Levels"}));
+    engine::Transform& grid = Find("Canvas/Levels/Grid/Content").GetTransform();
+    ASSERT_EQ(grid.ChildCount(), ThemesManager::GetThemeLevelsNumber(*ThemesManager::GetAllThemes().front()));
+    std::set<std::pair<float, float>> places;
+    for (int i = 0; i < grid.ChildCount(); ++i) {
+        const auto* cell = grid.GetChild(i)->Owner().GetComponent<engine::RectTransform>();
+        ASSERT_NE(cell, nullptr);
+        places.insert({cell->anchoredPosition.x, cell->anchoredPosition.y});
+    }
+    EXPECT_EQ(static_cast<int>(places.size()), grid.ChildCount()) << "every level button has a place of its own";
+}
+
+TEST_F(MainMenuSceneTest, TheNotEnoughCoinsNoticeClosesItselfAndLeavesTheShopOpen) {
+    OpenMenu();
+    Press("Canvas/MainMenu/Left/Shop");
+    MenuManager::GetInstance()->ShowScreen(12);
+    EXPECT_EQ(ShownScreens(), (std::set<std::string>{"Shop", "NotEnoughCoins"}));
+    Press("Canvas/NotEnoughCoins/Card/OK");
+    RunFramesOf(20, 0.02);
+    EXPECT_EQ(ShownScreens(), (std::set<std::string>{"Shop"}));
+}
+
+}  // namespace
+}  // namespace vexmoor
