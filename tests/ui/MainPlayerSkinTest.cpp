@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "src/debug/LogCapture.h"
 #include "support/Near.h"
 #include "support/SkinShopTestSupport.h"
 
@@ -239,6 +241,74 @@ TEST_F(MainPlayerSkinTest, DesignerSetAnimatorIsKept) {
     EXPECT_EQ(animator.overrideController->GetOverride(MainPlayerSkin::LEVEL_RUN_CLIP),
               Clip("Animation/Test/Skin Run"));
     EXPECT_EQ(player.animator->overrideController.Get(), nullptr);
+}
+
+// The authored riders against what MainPlayerSkin relies on, with the authored catalogue: the hats
+// under child 2 of both models, the bones' slot 4, the clip the run skins replace, and every skin's
+// resources resolving.
+class AuthoredRiderSkinTest : public testsupport::ProgressTest {};
+
+TEST_F(AuthoredRiderSkinTest, RidersAndCatalogueCarryWhatTheSkinsNeed) {
+    engine::AssetDatabase& assets = engine_->Assets();
+    int hats = 0;  // the hats a rider must carry: one past the highest HatNumber
+    for (const SkinItem* hat : Helpers::GetAllSkinsOfType(SkinType::Hat)) hats = std::max(hats, hat->HatNumber + 1);
+    for (const SkinItem* skin : Helpers::GetAllSkinsOfType(SkinType::Skeleton)) {
+        SCOPED_TRACE(skin->skinName());
+        EXPECT_NE(assets.Load<engine::Material>(skin->mat), nullptr);
+    }
+    for (const SkinItem* skin : Helpers::GetAllSkinsOfType(SkinType::Run)) {
+        SCOPED_TRACE(skin->skinName());
+        EXPECT_NE(assets.Load<engine::AnimationClip>(skin->clip), nullptr);
+    }
+    for (const SkinItem* skin : Helpers::GetAllSkinsOfType(SkinType::Barrel))
+        EXPECT_TRUE(skin->Object3d) << skin->skinName();
+
+    struct Case {
+        const char* templatePath;
+        std::string_view runClip;
+    };
+    const Case cases[] = {
+        {"Templates/MenuPlayer", MainPlayerSkin::MENU_RUN_CLIP},
+        {"Templates/Player", MainPlayerSkin::LEVEL_RUN_CLIP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templatePath);
+        const engine::GameObject* rider = assets.LoadTemplate(c.templatePath);
+        ASSERT_NE(rider, nullptr);
+        const MainPlayerSkin* skin = rider->GetComponent<MainPlayerSkin>();
+        ASSERT_NE(skin, nullptr);
+        ASSERT_TRUE(skin->AnimatedModel && skin->Ragdoll && skin->BarrelSpawnParent);
+        EXPECT_TRUE(skin->TPoseClip);
+        for (const engine::GameObject* model : {skin->AnimatedModel.Get(), skin->Ragdoll.Get()}) {
+            const engine::Transform* container = model->GetTransform().GetChild(MainPlayerSkin::HAT_CONTAINER_CHILD);
+            ASSERT_NE(container, nullptr) << model->Name();
+            EXPECT_GE(container->ChildCount(), hats) << model->Name();
+        }
+        const ChangeBoneMaterial* bones = skin->AnimatedModel->GetComponentInChildren<ChangeBoneMaterial>(true);
+        ASSERT_NE(bones, nullptr);
+        const engine::Renderer* renderer = bones->GetComponent<engine::Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_GT(renderer->SharedMaterials().size(), 4u);
+        EXPECT_NE(renderer->SharedMaterials()[4], nullptr);
+        const engine::Animator* animator = skin->AnimatedModel->GetComponent<engine::Animator>();
+        ASSERT_TRUE(animator != nullptr && animator->controller);
+        bool named = false;
+        for (const engine::AnimatorState& state : animator->controller->states)
+            named = named || (state.clip && state.clip->Name() == c.runClip);
+        EXPECT_TRUE(named) << "a state plays the clip " << c.runClip;
+    }
+}
+
+// The menu rider dresses itself in the authored defaults without a fault.
+TEST_F(AuthoredRiderSkinTest, MenuRiderDressesWithoutFaults) {
+    engine::LogCapture log;
+    engine::GameObject& rider =
+        engine::GameObject::Instantiate(*engine_->Assets().LoadTemplate("Templates/MenuPlayer"));
+    engine_->RunFrames(2);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << log.Texts(engine::LogLevel::Error).front();
+    const MainPlayerSkin& skin = *rider.GetComponent<MainPlayerSkin>();
+    EXPECT_EQ(skin.BarrelSpawnParent->GetTransform().ChildCount(), 1);
+    EXPECT_TRUE(skin.animatorOverrideController);
 }
 
 }  // namespace
