@@ -18,7 +18,8 @@ public:
     void StartCounting();
     // Shows owned/total for the active panel's kind and stops asking; nothing without a panel.
     // Owned counts the bought skins of the kind plus the free default (except for hats); total is
-    // the kind's skins, less the "None" hat.
+    // the kind's skins, less the "None" hat. The one free skin counted is the default: a kind with
+    // a second free skin would show one fewer than the player owns.
     void UpdateNumber();
 };
 

@@ -46,6 +46,8 @@ TEST_F(UnlockedSkinNumberTest, CountsTheOwnedSkinsOfTheActivePanelsKind) {
     const Case cases[] = {
         {SkinType::Hat, "2/5"},
         {SkinType::Barrel, "3/8"},
+        // The free default is the one free skin counted: "Bare Bones", free too, is not (the
+        // authored catalogue has one free skin per kind).
         {SkinType::Skeleton, "2/3"},
         {SkinType::Run, "1/3"},
     };
