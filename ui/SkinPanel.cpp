@@ -1,5 +1,6 @@
 #include "ui/SkinPanel.h"
 
+#include <cstddef>
 #include <string>
 
 #include "core/Helpers.h"
@@ -81,10 +82,8 @@ void SkinPanel::OnDisable() {
 }
 
 engine::Coroutine SkinPanel::AwakeInCourotine() {
-    // A copy: the list is not changed meanwhile, but the panel may be.
-    const std::vector<engine::Ref<SkinItem>> skins = skinItemList;
-    for (const engine::Ref<SkinItem>& skin : skins) {
-        SetSkin(skin.Get());
+    for (std::size_t next = 0; next < skinItemList.size(); ++next) {
+        SetSkin(skinItemList[next].Get());
         co_await engine::WaitForEndOfFrame{};
     }
 }
