@@ -394,7 +394,12 @@ def pose(clip, t):
     return out
 
 
-def run_picture(clip):
+# Where in its loop each run is shown (a fraction of the loop): the moment that tells it apart. A
+# stride at full reach by default; the moonwalk with its front knee bent and heel up.
+RUN_MOMENTS = {"Moonwalk": 0.02}
+
+
+def run_picture(clip, moment=0.25):
     c = Canvas()
     scale, base_x, base_y = 86.0, 124.0, 166.0  # the rider's feet on the barrel's top
 
@@ -406,13 +411,12 @@ def run_picture(clip):
     paint(c, circle(bx, by, br - 5), rgba(wood))
     paint(c, ring(circle(bx, by, br - 13), 3), rgba(scaled(wood, 0.72)))
     length = clip["fields"]["length"]
-    # Two fainter poses from a little earlier in the stride trail behind the clear one, at a
-    # quarter of the loop (a full stride).
-    moments = [(0.05, -30, 0.2), (0.15, -15, 0.35), (0.25, 0, 1.0)]
+    # Two fainter poses from a little earlier in the loop trail behind the clear one.
+    moments = [(moment - 0.2, -30, 0.2), (moment - 0.1, -15, 0.35), (moment, 0, 1.0)]
     bone = skins.SKELETONS[0][2][:3]
     for i, (phase, shift, alpha) in enumerate(moments):
         faint = alpha < 1
-        joints = pose(clip, phase * length)
+        joints = pose(clip, (phase % 1.0) * length)
 
         def to_screen(p, shift=shift):
             return base_x + shift + p[2] * scale, base_y - p[1] * scale
@@ -589,7 +593,7 @@ def pictures():
     for name, _, colour, shader in skins.SKELETONS:
         out[skins.sprite_path(skins.SKELETON, name)] = skeleton_picture(colour, shader)
     for name, _ in skins.RUNS:
-        out[skins.sprite_path(skins.RUN, name)] = run_picture(player.RUNS[name]())
+        out[skins.sprite_path(skins.RUN, name)] = run_picture(player.RUNS[name](), RUN_MOMENTS.get(name, 0.25))
     for name, _ in skins.HATS:
         out[skins.sprite_path(skins.HAT, name)] = hat_picture(name)
     return out
