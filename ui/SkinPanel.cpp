@@ -1,6 +1,5 @@
 #include "ui/SkinPanel.h"
 
-#include <cstddef>
 #include <string>
 
 #include "core/Helpers.h"
@@ -82,8 +81,9 @@ void SkinPanel::OnDisable() {
 }
 
 engine::Coroutine SkinPanel::AwakeInCourotine() {
-    for (std::size_t next = 0; next < skinItemList.size(); ++next) {
-        SetSkin(skinItemList[next].Get());
+    // The list is filled on creation and never changed after, so it can be walked across the waits.
+    for (const engine::Ref<SkinItem>& skin : skinItemList) {
+        SetSkin(skin.Get());
         co_await engine::WaitForEndOfFrame{};
     }
 }
