@@ -57,11 +57,11 @@ BONES = [
 ]
 # --- hats: the hat container's children, in HatNumber order (skins.py numbers the hat skins by it)
 # A hat is modelled round the skull's centre (y up, +z the way the rider faces). The container is
-# not a bone: it holds the skull's place in the rider's running stance (the spine leant forward by
-# HAT_LEAN degrees), the pose it is seen in through most of a run, so the hats sit on the skull
-# there and stay within a few centimetres of it upright.
+# not a bone, so a hat stays put while the spine sways: it holds the skull's place with the spine
+# leant forward by HAT_LEAN degrees, halfway between the upright stance before the start and the
+# run's lean of about 8, so the hat stays within about 5 cm of the skull in both.
 HATS = ["Pirate Hat", "Top Hat", "Viking Helmet", "Crown", "Wizard Hat"]
-HAT_LEAN = 6.0
+HAT_LEAN = 4.0
 HAT_MATERIALS = {  # Materials/Player/Hats/<name>: (r, g, b)
     "Felt Black": (0.1, 0.1, 0.12),
     "Ribbon Red": (0.72, 0.08, 0.1),
