@@ -20,8 +20,12 @@ VEX_REGISTER(MyScrollView) {
 }
 
 void MyScrollView::Start() {
-    const engine::Ref<engine::RectTransform> window = GetComponent<engine::RectTransform>();
     contentRect = Content;
+    LayOut();
+}
+
+void MyScrollView::LayOut() {
+    const engine::Ref<engine::RectTransform> window = GetComponent<engine::RectTransform>();
     const float width = window->GetRect().width;
     const engine::Transform& content = contentRect->GetTransform();
     const int cells = content.ChildCount();
@@ -44,14 +48,20 @@ void MyScrollView::Start() {
         }
         const engine::Ref<engine::RectTransform> cell =
             content.GetChild(i)->Owner().GetComponent<engine::RectTransform>();
+        const engine::Vector2 place{x, y};
+        if (cell->anchoredPosition == place && cell->pivot == engine::Vector2{0.0f, 1.0f} && cell->Size() == cellSize)
+            continue;  // in place already: a cell is only moved when it is new or was moved away
         cell->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, cellSize.x);
         cell->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, cellSize.y);
         cell->pivot = {0.0f, 1.0f};
-        cell->anchoredPosition = {x, y};
+        cell->anchoredPosition = place;
     }
 }
 
 void MyScrollView::Update() {
+    // Lists are rebuilt while the scroller lives (a level grid on every visit, a shop list filled
+    // after its first frame): new cells take their places before they are drawn.
+    LayOut();
     const float offset = contentRect->anchoredPosition.y;
     if (isPointerDown) {
         // The recorded event is only valid during the handler; the system keeps the finger's

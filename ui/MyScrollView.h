@@ -10,7 +10,8 @@
 namespace vexmoor {
 
 // A vertical grid scroller. Its own rectangle is the visible window; the children of Content are
-// the cells, laid out on the first frame in rows of `coloumns` centred across the window. A finger
+// the cells, laid out on the first frame in rows of `coloumns` centred across the window, and kept there
+// every frame (a list rebuilt on every visit, items added after the first frame). A finger
 // drags the content up and down; released, it glides on with a velocity that shrinks by 5 % per
 // frame, and past either end it eases back to the limit.
 //
@@ -41,6 +42,10 @@ public:
     void OnPointerUp(const engine::PointerEventData& eventData) override;
 
 private:
+    // Puts every cell of Content that is out of its row and column in place, and measures the
+    // scroll range.
+    void LayOut();
+
     // Animates Content's offset to `target` over one frame time.
     void MoveContent(float from, float target);
 };

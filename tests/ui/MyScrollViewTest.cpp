@@ -99,6 +99,28 @@ TEST_F(MyScrollViewTest, SevenCellsInThreeColumnsMakeThreeCentredRows) {
     EXPECT_FLOAT_EQ(first.y + first.height, 560.0f - 10.0f);
 }
 
+TEST_F(MyScrollViewTest, CellsAddedLaterOrARebuiltListTakeTheirPlacesOnTheNextFrame) {
+    MyScrollView& scroll = Build(2, 3.0f);
+    // The list emptied and filled again (a level grid on its next visit), one cell more.
+    for (engine::RectTransform* cell : cellRects) engine::GameObject::Destroy(cell->Owner());
+    engine.RunFrame();
+    cellRects.clear();
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& cell = MakeElement("New" + std::to_string(i), content.Owner(), {0, 0, 40, 40});
+        auto& rect = *cell.GetComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.0f, 1.0f};
+        cellRects.push_back(&rect);
+    }
+    engine.RunFrame();
+    const std::vector<Vector2> expected{{45, -10}, {215, -10}, {385, -10}, {45, -120}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(cellRects[i]->anchoredPosition, expected[i]) << "cell " << i;
+        EXPECT_EQ(cellRects[i]->Size(), (Vector2{CELL_W, CELL_H})) << "cell " << i;
+    }
+    // Two rows of 100 with 3 gaps of 10, less the content's own 200.
+    EXPECT_FLOAT_EQ(scroll._BottomHeight, 30.0f);
+}
+
 struct GridCase {
     int cells;
     float columns;
