@@ -227,12 +227,14 @@ def gold_barrel():
 # Name, price, model: the cheapest first, the free default at the head.
 BARRELS = [
     ("Wood Barrel", 0, wood_barrel),
-    ("Iron Barrel", 250, iron_barrel),
-    ("Copper Barrel", 400, copper_barrel),
-    ("Striped Barrel", 550, striped_barrel),
-    ("Pirate Keg", 750, pirate_keg),
-    ("Steel Drum", 1000, steel_drum),
-    ("Toxic Drum", 1250, toxic_drum),
+    # The first skin costs about what the tutorial pays at hard, so that a new player's first
+    # visit to the shop can buy something.
+    ("Iron Barrel", 15, iron_barrel),
+    ("Copper Barrel", 250, copper_barrel),
+    ("Striped Barrel", 400, striped_barrel),
+    ("Pirate Keg", 600, pirate_keg),
+    ("Steel Drum", 850, steel_drum),
+    ("Toxic Drum", 1150, toxic_drum),
     ("Gold Barrel", 1500, gold_barrel),
 ]
 
@@ -262,7 +264,7 @@ SKELETONS = [
 
 # --- runs and hats: the clips and models are the rider's (player.py); their prices are here -------
 RUNS = [("Default Run", 0), ("Sprint", 400), ("Zombie Shuffle", 700), ("Moonwalk", 1000), ("Robot Walk", 1400)]
-HATS = [("None", 0), ("Pirate Hat", 300), ("Top Hat", 500), ("Viking Helmet", 800), ("Wizard Hat", 1200),
+HATS = [("None", 0), ("Pirate Hat", 15), ("Top Hat", 300), ("Viking Helmet", 600), ("Wizard Hat", 1000),
         ("Crown", 2000)]
 
 
