@@ -28,8 +28,9 @@ protected:
         overlay.SetActive(false);
     }
 
-    // The offer as the shop opens it on local day `day` of `month` 2027.
-    FreeCoinsDaily& OpenOffer(int month, int day) {
+    // The offer as the shop opens it on local day `day` of `month` 2027; none once it has removed
+    // itself (today's coins claimed already).
+    engine::Ref<FreeCoinsDaily> OpenOffer(int month, int day) {
         DeviceClock::Set(testsupport::LocalNoon(2027, month, day));
         engine::GameObject& offer = engine::GameObject::Create("FreeCoins");
         offer.SetActive(false);
@@ -39,8 +40,9 @@ protected:
         daily.coinsToday = &amount.AddComponent<engine::Text>();
         daily.shopCoinAnim = flyIn;
         offer.SetActive(true);  // on creation: Awake
-        engine_->RunFrame();    // a removal takes effect at the destroy flush
-        return daily;
+        const engine::Ref<FreeCoinsDaily> opened(&daily);
+        engine_->RunFrame();  // a removal takes effect at the destroy flush
+        return opened;
     }
 
     static bool Gone(const engine::Ref<engine::GameObject>& object) { return !object; }
@@ -68,20 +70,23 @@ TEST_F(FreeCoinsDailyTest, TheAmountFollowsTheDayOfTheMonthOverA31DayMonth) {
 }
 
 TEST_F(FreeCoinsDailyTest, AnOpenOfferShowsTodaysAmountAndTheDayInTwoDigits) {
-    FreeCoinsDaily& fifth = OpenOffer(3, 5);
-    EXPECT_EQ(fifth.coinsToday->text, "250");
-    EXPECT_EQ(fifth.TodayDate, "05");
-    FreeCoinsDaily& twentySeventh = OpenOffer(3, 27);
-    EXPECT_EQ(twentySeventh.coinsToday->text, "150");
-    EXPECT_EQ(twentySeventh.TodayDate, "27");
+    const engine::Ref<FreeCoinsDaily> fifth = OpenOffer(3, 5);
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(fifth->coinsToday->text, "250");
+    EXPECT_EQ(fifth->TodayDate, "05");
+    const engine::Ref<FreeCoinsDaily> twentySeventh = OpenOffer(3, 27);
+    ASSERT_TRUE(twentySeventh);
+    EXPECT_EQ(twentySeventh->coinsToday->text, "150");
+    EXPECT_EQ(twentySeventh->TodayDate, "27");
 }
 
 TEST_F(FreeCoinsDailyTest, ClaimingOnThe12thAdds200StoresTheDayPlaysTheFlyInAndShrinksTheOfferAway) {
     GameData::GetInstance()._Coins(1000);
-    FreeCoinsDaily& daily = OpenOffer(3, 12);
-    const engine::Ref<engine::GameObject> offer(&daily.Owner());
+    const engine::Ref<FreeCoinsDaily> daily = OpenOffer(3, 12);
+    ASSERT_TRUE(daily);
+    const engine::Ref<engine::GameObject> offer(&daily->Owner());
 
-    daily.OnButtonPressed();
+    daily->OnButtonPressed();
 
     EXPECT_EQ(GameData::GetInstance()._Coins(), 1200);
     EXPECT_EQ(GameData::GetInstance()._Date(), "12");
@@ -106,20 +111,20 @@ TEST_F(FreeCoinsDailyTest, ClaimingOnThe12thAdds200StoresTheDayPlaysTheFlyInAndS
 }
 
 TEST_F(FreeCoinsDailyTest, ASecondPressWhileTheOfferShrinksPaysNothingMore) {
-    FreeCoinsDaily& daily = OpenOffer(3, 12);
-    daily.OnButtonPressed();
+    const engine::Ref<FreeCoinsDaily> daily = OpenOffer(3, 12);
+    ASSERT_TRUE(daily);
+    daily->OnButtonPressed();
     engine_->RunFrameWithDelta(0.05);
-    daily.OnButtonPressed();
+    daily->OnButtonPressed();
     EXPECT_EQ(GameData::GetInstance()._Coins(), 200);
     EXPECT_EQ(Stored()->coins, 200);
 }
 
 TEST_F(FreeCoinsDailyTest, TheSameDaysOfferAndMarkerStayHiddenAfterAClaim) {
-    OpenOffer(3, 12).OnButtonPressed();
+    OpenOffer(3, 12)->OnButtonPressed();
     engine_->RunFrames(30);
 
-    const engine::Ref<engine::GameObject> reopened(&OpenOffer(3, 12).Owner());
-    EXPECT_TRUE(Gone(reopened)) << "the offer came back the same day";
+    EXPECT_FALSE(OpenOffer(3, 12)) << "the offer came back the same day";
     EXPECT_EQ(GameData::GetInstance()._Coins(), 200);
 
     engine::GameObject& marker = engine::GameObject::Create("FreeMarker");
@@ -131,18 +136,16 @@ TEST_F(FreeCoinsDailyTest, TheSameDaysOfferAndMarkerStayHiddenAfterAClaim) {
 
 // Only the day of the month is compared: a claim on 5 March hides 5 April's offer.
 TEST_F(FreeCoinsDailyTest, ClaimedOn5MarchHiddenOn5AprilShownOn6AprilWith150) {
-    OpenOffer(3, 5).OnButtonPressed();
+    OpenOffer(3, 5)->OnButtonPressed();
     engine_->RunFrames(30);
     ASSERT_EQ(GameData::GetInstance()._Coins(), 250);
 
-    const engine::Ref<engine::GameObject> fifthOfApril(&OpenOffer(4, 5).Owner());
-    EXPECT_TRUE(Gone(fifthOfApril));
+    EXPECT_FALSE(OpenOffer(4, 5)) << "shown on 5 April";
 
-    FreeCoinsDaily& sixthOfApril = OpenOffer(4, 6);
-    const engine::Ref<engine::GameObject> offer(&sixthOfApril.Owner());
-    ASSERT_FALSE(Gone(offer));
-    EXPECT_EQ(sixthOfApril.coinsToday->text, "150");
-    sixthOfApril.OnButtonPressed();
+    const engine::Ref<FreeCoinsDaily> sixthOfApril = OpenOffer(4, 6);
+    ASSERT_TRUE(sixthOfApril) << "hidden on 6 April";
+    EXPECT_EQ(sixthOfApril->coinsToday->text, "150");
+    sixthOfApril->OnButtonPressed();
     EXPECT_EQ(GameData::GetInstance()._Coins(), 400);
     EXPECT_EQ(Stored()->date, "06");
 }
