@@ -16,11 +16,16 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "online/DeviceClock.h"
 #include "progress/GameData.h"
 #include "progress/Launching.h"
+#include "progress/PrefSave.h"
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
 #include "support/LevelTestSupport.h"
+#include "ui/GameSettings.h"
 #include "ui/MenuManager.h"
 #include "ui/SkinPanel.h"
 
@@ -39,6 +44,7 @@ protected:
         Launching::ResetForTests();
     }
     void TearDown() override {
+        DeviceClock::Reset();
         MenuManager::ResetForTests();
         Launching::ResetForTests();
         LevelTest::TearDown();
@@ -64,6 +70,11 @@ protected:
         return found->Owner();
     }
     bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
+    std::string TextOf(const std::string& path) {
+        auto* label = Find(path).GetComponent<engine::Text>();
+        EXPECT_NE(label, nullptr) << path;
+        return label == nullptr ? "" : label->text;
+    }
     void Press(const std::string& path) { Press(Find(path)); }
     static void Press(engine::GameObject& object) {
         auto* button = object.GetComponent<engine::Button>();
@@ -185,6 +196,49 @@ TEST_F(MainMenuSceneTest, TheNotEnoughCoinsNoticeClosesItselfAndLeavesTheShopOpe
     Press("Canvas/NotEnoughCoins/Card/OK");
     RunFramesOf(20, 0.02);
     EXPECT_EQ(ShownScreens(), (std::set<std::string>{"Shop"}));
+}
+
+// The controls whose effect lies outside the screens: each reaches the component that keeps it.
+TEST_F(MainMenuSceneTest, TheSettingsSlidersSoundToggleDailyCoinsAndShopItemsReachTheirComponents) {
+    DeviceClock::SetLocal({.year = 2027, .month = 3, .day = 12, .hour = 10});
+    OpenMenu();
+
+    Press("Canvas/MainMenu/Left/Settings");
+    engine_->RunFrame();
+    Find("Canvas/Settings/Card/Music/Slider").GetComponent<engine::Slider>()->SetValue(0.25f);
+    Find("Canvas/Settings/Card/SoundVolume/Slider").GetComponent<engine::Slider>()->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(GameSettings::MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(GameSettings::SoundVolume(), 0.5f);
+    const std::string before = TextOf("Canvas/Settings/Card/FrameRate/Button/Caption");
+    Press("Canvas/Settings/Card/FrameRate/Button");
+    EXPECT_NE(TextOf("Canvas/Settings/Card/FrameRate/Button/Caption"), before) << "the toggle shows its new state";
+    Press("Canvas/Settings/Card/Close");
+    RunFramesOf(20, 0.02);
+
+    ASSERT_TRUE(Shown("Canvas/MainMenu/Sound/SoundOn"));
+    Press("Canvas/MainMenu/Sound");
+    EXPECT_FALSE(Shown("Canvas/MainMenu/Sound/SoundOn"));
+    EXPECT_TRUE(Shown("Canvas/MainMenu/Sound/SoundOff"));
+    EXPECT_EQ(PrefSave::GetInt(Helpers::SoundFxOnString, Helpers::SoundFxOn), 0);
+
+    Press("Canvas/MainMenu/Left/Shop");
+    engine_->RunFrames(2);
+    const int coins = GameData::GetInstance()._Coins();
+    EXPECT_EQ(TextOf("Canvas/Shop/Daily/Amount"), "200") << "the 12th's amount";
+    Press("Canvas/Shop/Daily/Claim");
+    EXPECT_EQ(GameData::GetInstance()._Coins(), coins + 200);
+    EXPECT_TRUE(Shown("Canvas/Shop/CoinsAnimation")) << "the coins fly to the balance";
+
+    // The second barrel of the grid: its name on the panel, and a price on the action button.
+    engine::Transform& items = Find("Canvas/Shop/Skins/Barrels/List/ListLocation").GetTransform();
+    ASSERT_GE(items.ChildCount(), 2);
+    Press(items.GetChild(1)->Owner());
+    const std::vector<SkinItem*>& barrels = Helpers::GetAllSkinsOfType(SkinType::Barrel);
+    EXPECT_EQ(TextOf("Canvas/Shop/Selection/Name"), barrels.at(1)->Name());
+    auto* price = Find("Canvas/Shop/Selection/Action/Price").GetComponent<engine::Text>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(price->IsActiveAndEnabled()) << "a locked skin shows its price";
+    EXPECT_EQ(TextOf("Canvas/Shop/Selection/Action/Price"), std::to_string(barrels.at(1)->price));
 }
 
 }  // namespace

@@ -358,11 +358,9 @@ def shop():
                 {"type": "Button", "fields": {"onClick": ui.with_click(
                     calls(call(canvas(f"{selection}/Action", "ActionButtonBehavior"), "ActionButtonClicked")))}},
                 {"type": "ActionButtonBehavior"}], [
+                # The panel switches these two texts on and off (their components, not their objects).
                 label("Caption", "SELECT", rect(stretch=True), size=80),
-                node("Price", rect(stretch=True), [text("0", 84)], [
-                    node("Coin", rect((0.5, 0.5), (-150, 0), (100, 100)),
-                         [image(WHITE, "ui/coin.png", raycast=False)])],
-                     active=False)]),
+                node("Price", rect(stretch=True), [text("0", 84, enabled=False)])]),
         ]),
         node("Skins", rect((1, 0.5), (-60, -40), (SHOP_WIDTH, 1150), pivot=(1, 0.5)), [], tabs + [
             skin_panel(i, tab, kind) for i, (tab, kind) in enumerate(SKIN_PANELS)]),
