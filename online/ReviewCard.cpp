@@ -29,9 +29,10 @@ VEX_REGISTER(ReviewCard) {
 ReviewCard::ReviewCard(const ReviewCard& other) : engine::Component(other), Stars(other.Stars), Card(other.Card) {}
 
 void ReviewCard::Show(std::shared_ptr<ReviewOperation> launch) {
-    // A launch still waiting is answered by the same answer as the new one.
+    // Only the newest launch waits for the answer; an older one still waiting ends now.
     if (launch_ != nullptr && launch_ != launch) launch_->Complete();
     launch_ = std::move(launch);
+    StopAllCoroutines();  // a hide still pending from the last answer would take the new card down
     LightStars(0);
     Owner().SetActive(true);
     if (Card) Card->SetActive(true);

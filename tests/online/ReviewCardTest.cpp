@@ -85,6 +85,20 @@ TEST_F(ReviewCardTest, ANumberThatIsNoRatingIsLoggedAndIgnored) {
     EXPECT_FALSE(ReviewService::StoredAnswer().has_value());
 }
 
+TEST_F(ReviewCardTest, ShowingAgainEndsTheOlderLaunchAndOutlivesTheLastAnswersHide) {
+    rating->component.Rate(2);
+    const auto older = std::make_shared<ReviewOperation>();
+    rating->component.Show(older);
+    const auto newer = std::make_shared<ReviewOperation>();
+    rating->component.Show(newer);
+
+    EXPECT_TRUE(older->IsDone());
+    EXPECT_FALSE(newer->IsDone());
+    EXPECT_EQ(LitStars(), 0);
+    RunRealSeconds(1.0);
+    EXPECT_TRUE(rating->Shown()) << "the last answer's hide took the new card down";
+}
+
 TEST_F(ReviewCardTest, ACardRemovedBeforeTheAnswerCompletesTheLaunch) {
     engine::GameObject::Destroy(rating->overlay);
     engine_->RunFrame();
