@@ -41,7 +41,7 @@ namespace {
 
 struct Options {
     bool headless = false;
-    std::string scene = "1";  // Beach, the first theme (build index 0 is the sample scene; there is no menu)
+    std::optional<std::string> scene;  // none: the main menu, or the first theme for a level played by a program
     int frames = 600;
     int level = 0;
     int difficulty = 1;
@@ -83,7 +83,8 @@ void PrintUsage() {
                  "               [--window WxH] [--data-dir DIR] [--assets DIR]\n"
                  "       vexmoor --deliver-reminders [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
-                 "  --scene S         build index or name of the scene to start (default 1, the first theme)\n"
+                 "  --scene S         build index or name of the scene to start (default 0, the main menu;\n"
+                 "                    with --autopilot or --replay, 1, the first theme)\n"
                  "  --level N         with a theme's scene: the level to play, from 0 (default 0)\n"
                  "  --autopilot       play the level by the autopilot until it is finished or lost\n"
                  "  --replay FILE     play the level by a recorded input script instead\n"
@@ -246,6 +247,15 @@ std::optional<std::string> CheckLevel(const std::string& sceneName, int level) {
     return std::nullopt;
 }
 
+// The scene asked for; else the main menu, where the game starts, or, for the autopilot and a
+// replay, which play a level, the first theme.
+std::string SceneToStart(const Options& options) {
+    if (options.scene) return *options.scene;
+    const int index = options.autopilot || options.replay ? vexmoor::Helpers::FIRST_THEME_BUILD_INDEX
+                                                          : vexmoor::Helpers::MAIN_MENU_BUILD_INDEX;
+    return std::to_string(index);
+}
+
 // A build index when the text is a whole number, else a scene name.
 int ResolveScene(const engine::SceneManager& scenes, const std::string& scene) {
     int index = -1;
@@ -406,7 +416,8 @@ int main(int argc, char** argv) {
     // The house ads are cards in the window; headless, nobody looks and the built-in viewer watches.
     vexmoor::AdService::House().SetOnScreen(settings.window);
     engine::SceneManager& scenes = game.Scenes();
-    const int index = ResolveScene(scenes, options->scene);
+    const std::string scene = SceneToStart(*options);
+    const int index = ResolveScene(scenes, scene);
     if (index >= 0 && index < scenes.SceneCount()) {
         if (const std::optional<std::string> problem = CheckLevel(scenes.SceneNameAt(index), options->level)) {
             std::cerr << "vexmoor: " << *problem << "\n";
@@ -424,7 +435,7 @@ int main(int argc, char** argv) {
         vexmoor::PrefSave::SetInt(vexmoor::Helpers::FIRST_TIME_TUTORIAL, 1);
     }
     if (index < 0 || index >= scenes.SceneCount() || !scenes.LoadSceneNow(index)) {
-        engine::Log::Error("APP", "cannot load scene '" + options->scene + "' (" + std::to_string(scenes.SceneCount()) +
+        engine::Log::Error("APP", "cannot load scene '" + scene + "' (" + std::to_string(scenes.SceneCount()) +
                                       " scenes in the build list of " + options->assets.string() + ")");
         return 1;
     }
