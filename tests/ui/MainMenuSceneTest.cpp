@@ -12,6 +12,8 @@
 #include "core/BoolVariable.h"
 #include "core/Helpers.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -27,6 +29,7 @@
 #include "support/LevelTestSupport.h"
 #include "ui/GameSettings.h"
 #include "ui/MenuManager.h"
+#include "ui/RotateSkeletonCharacter.h"
 #include "ui/SkinPanel.h"
 
 namespace vexmoor {
@@ -115,6 +118,33 @@ TEST_F(MainMenuSceneTest, EveryShopPanelListsEachSkinOfItsKindOnce) {
         EXPECT_EQ(panel->ListLocation->GetTransform().ChildCount(),
                   static_cast<int>(Helpers::GetAllSkinsOfType(kind).size()));
     }
+}
+
+TEST_F(MainMenuSceneTest, EachShopTabCountsItsOwnKindAndAFingerOnTheMiddleTurnsThePlayer) {
+    OpenMenu();
+    Press("Canvas/MainMenu/Left/Shop");
+    engine_->RunFrames(10);
+    EXPECT_EQ(TextOf("Canvas/Shop/Selection/Owned/Count"), "1/8") << "the free barrel";
+    Press("Canvas/Shop/Skins/HatsTab");
+    engine_->RunFrames(10);
+    EXPECT_EQ(TextOf("Canvas/Shop/Selection/Owned/Count"), "0/5") << "no hat but None";
+
+    // A finger held on the drag area and moved 10 pixels left in a frame of 1/60 s: 2.5 degrees.
+    auto& spinner = *Find("MenuPlayer").GetComponent<RotateSkeletonCharacter>();
+    const engine::Rect area = Find("Canvas/Shop/DragArea").GetComponent<engine::RectTransform>()->GetScreenRect();
+    engine::Vector2 at{area.x + area.width / 2.0f, area.y + area.height / 2.0f};
+    engine::InputSystem& input = *engine::InputSystem::Current();
+    input.PushTouch(0, at, engine::TouchPhase::Began);
+    engine_->RunFrame();
+    EXPECT_TRUE(spinner.IsSkeletonCharacterPressed);
+    const engine::Quaternion before = Find("MenuPlayer").GetTransform().Rotation();
+    at.x -= 10.0f;
+    input.PushTouch(0, at, engine::TouchPhase::Moved);
+    engine_->RunFrame();
+    EXPECT_NEAR(engine::Quaternion::Angle(before, Find("MenuPlayer").GetTransform().Rotation()), 2.5f, 0.01f);
+    input.PushTouch(0, at, engine::TouchPhase::Ended);
+    engine_->RunFrame();
+    EXPECT_FALSE(spinner.IsSkeletonCharacterPressed);
 }
 
 TEST_F(MainMenuSceneTest, ALevelsSkinsButtonBringsThePlayerBackToTheShop) {

@@ -334,12 +334,22 @@ def daily_offer():
 def shop():
     base = SCREENS[3]
     tabs = []
+    owned = canvas(f"{base}/Selection/Owned/Count")
     for i, (tab, _) in enumerate(SKIN_PANELS):
         others = [show(canvas(f"{base}/Skins/{t}"), t == tab) for t, _ in SKIN_PANELS if t != tab]
+        # The owned counter counts the open panel's kind when it comes on: it comes on again with
+        # the new panel.
         tabs.append(wide(f"{tab}Tab", rect((0, 1), (i * TAB_PITCH, 0), (TAB_PITCH - 12, 120), pivot=(0, 1)),
-                         calls(*others, show(canvas(f"{base}/Skins/{tab}"), True)), tab, color=GREY, font=52))
+                         calls(*others, show(canvas(f"{base}/Skins/{tab}"), True), show(owned, False),
+                               show(owned, True)), tab, color=GREY, font=52))
     selection = f"{base}/Selection"
+    spinner = ref("MenuPlayer", "RotateSkeletonCharacter")
     return node(base, rect(stretch=True), [], [
+        # Below every control: a finger held on the free middle of the screen turns the menu player.
+        node("DragArea", rect((0.5, 0), (0, 0), (700, 1150), pivot=(0.5, 0)), [
+            image(CLEAR),
+            {"type": "EventTrigger", "fields": {"pointerDown": calls(call(spinner, "PointerDown")),
+                                                "pointerUp": calls(call(spinner, "PointerUp"))}}]),
         home_button(screen(1)),
         coin_balance("Coins", rect((0, 1), (250, -50), (470, 140), pivot=(0, 1))),
         title("Skins", rect((0.5, 1), (0, -40), (1000, 180), pivot=(0.5, 1)), size=140),
