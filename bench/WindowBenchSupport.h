@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
@@ -23,9 +24,11 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "progress/GameData.h"
+#include "progress/Launching.h"
 #include "progress/LevelManager.h"
 #include "progress/ThemesManager.h"
 #include "support/XvfbDisplay.h"
+#include "ui/MenuManager.h"
 
 namespace windowbench {
 
@@ -117,6 +120,9 @@ inline double Largest(const std::vector<double>& values) {
 
 inline void ResetProcess() {
     vexmoor::GameData::ResetForTests();
+    vexmoor::Helpers::ResetSkinCatalogueForTests();
+    vexmoor::MenuManager::ResetForTests();
+    vexmoor::Launching::ResetForTests();
     vexmoor::ThemesManager::ResetForTests();
     vexmoor::LevelManager::ResetForTests();
     vexmoor::MyGameManager::ResetForTests();
