@@ -69,6 +69,12 @@ SkinItem* Helpers::GetSkinItemByName(std::string_view name, SkinType skinType) {
     if (_SkinDictionary.empty())
         for (const SkinType type : ALL_SKIN_TYPES) GetAllSkinsOfType(type);
     if (SkinItem* skin = FindByName(GetAllSkinsOfType(skinType), name)) return skin;
+    // A save may name a skin that is gone from the game (or was never in it): said once, and the
+    // default is worn in its place.
+    if (const std::optional<std::string_view> folder = SkinFolderOf(skinType); folder && !name.empty())
+        engine::Log::WarningOnce(
+            "skins-unknown-" + std::string(*folder) + std::string(name), "RUN",
+            "no skin \"" + std::string(name) + "\" in " + std::string(*folder) + ": wearing the default");
     return GetDefaultSkin(skinType);
 }
 

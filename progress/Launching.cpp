@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/Helpers.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/Log.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/NullReferenceError.h"
 #include "engine/time/Time.h"
 #include "progress/GameData.h"
 #include "progress/SkinItem.h"
 #include "progress/SkinType.h"
+#include "progress/ThemeItem.h"
+#include "progress/ThemeProgessData.h"
 #include "progress/ThemesManager.h"
 #include "ui/SkinPanelItem.h"
 
@@ -115,12 +122,43 @@ void Launching::FillStep() {
     }
 }
 
+namespace {
+
+// A picture a catalogue asset names but that is not among the game's files: said once, and the
+// asset is shown without it (a skin by its name, a theme on a plain card) rather than drawing
+// nothing where the picture should be.
+void ForgetMissingPicture(std::string& sprite, const std::string& owner) {
+    const engine::Engine* engine = engine::Engine::TryCurrent();
+    if (sprite.empty() || engine == nullptr) return;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(engine->Settings().assetsRoot / sprite, ignored)) return;
+    engine::Log::WarningOnce("missing-picture-" + sprite, "UI",
+                             "picture \"" + sprite + "\" of " + owner + " is missing: shown without it");
+    sprite.clear();
+}
+
+}  // namespace
+
 void Launching::LoadThemes() {
-    (void)ThemesManager::GetAllThemes();
+    const std::vector<ThemeItem*>& themes = ThemesManager::GetAllThemes();
+    for (ThemeItem* theme : themes) ForgetMissingPicture(theme->sprite, "theme " + theme->ThemeName());
+    // Progress in a theme the game does not have (an older or newer game's save) stays in the
+    // record untouched; it is said once, so that a missing theme asset does not go unnoticed.
+    for (const ThemeProgessData& progress : GameData::GetInstance()._ThemeData) {
+        const bool known = std::any_of(themes.begin(), themes.end(), [&](const ThemeItem* theme) {
+            return theme->ThemeName() == progress.themeName;
+        });
+        if (!known)
+            engine::Log::WarningOnce(
+                "themes-unknown-" + progress.themeName, "SAVE",
+                "progress in theme \"" + progress.themeName + "\" kept: the game has no such theme");
+    }
 }
 
 void Launching::LoadSkins() {
-    for (SkinType kind : SKIN_KINDS) (void)Helpers::GetAllSkinsOfType(kind);
+    for (SkinType kind : SKIN_KINDS)
+        for (SkinItem* skin : Helpers::GetAllSkinsOfType(kind))
+            ForgetMissingPicture(skin->sprite, "skin " + skin->skinName());
 }
 
 void Launching::StartGame() {
