@@ -571,7 +571,7 @@ def theme_card():
                  [image(WHITE, "ui/stars.png", raycast=False, fill=0.3333)])], active=False),
         node("Locked", rect(stretch=True), [image([0.02, 0.02, 0.05, 0.72], "ui/panel.png", raycast=False)], [
             label("Title", "Locked", rect((0.5, 0.5), (0, 120), (700, 130)), size=100, color=[1, 1, 1, 0.9]),
-            label("Text", "", rect((0.5, 0), (0, 60), (660, 260), pivot=(0.5, 0)), size=58, color=SOFT)]),
+            label("Text", "", rect((0.5, 0), (0, 40), (660, 210), pivot=(0.5, 0)), size=58, color=SOFT)]),
     ])}
 
 
