@@ -209,6 +209,13 @@ TEST_F(LevelPlayThroughTest, TheDeathViewTurnsToTheFallenRagdoll) {
     EXPECT_LT(Vector3::Angle(camera.GetTransform().Forward(), toHips), 3.0f) << "looking at the ragdoll's hips";
     EXPECT_GT(Vector3::Distance(hips.Position(), player.GetTransform().Position()), 10.0f)
         << "far from the player object";
+    // The hats went down with the head, not left in the air where it was.
+    const engine::Transform& head =
+        Below(*Manager().currentPlayer,
+              "Ragdoll/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Neck/mixamorig:Head")
+            .GetTransform();
+    const engine::Transform& hats = *Below(*Manager().currentPlayer, "Ragdoll").GetTransform().GetChild(2);
+    EXPECT_LT(Vector3::Distance(hats.Position(), head.Position()), 0.3f) << "the hat container on the fallen skull";
 }
 
 // Lost before any checkpoint: only the restart is offered, and it starts the level over with the

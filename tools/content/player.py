@@ -57,11 +57,10 @@ BONES = [
 ]
 # --- hats: the hat container's children, in HatNumber order (skins.py numbers the hat skins by it)
 # A hat is modelled round the skull's centre (y up, +z the way the rider faces). The container is
-# not a bone, so a hat stays put while the spine sways: it holds the skull's place with the spine
-# leant forward by HAT_LEAN degrees, halfway between the upright stance before the start and the
-# run's lean of about 8, so the hat stays within about 5 cm of the skull in both.
+# the model's child 2, not a bone: it is authored on the skull of the upright rider and rides on
+# the head bone from there (FollowBone), through the run's sway and the ragdoll's tumble alike.
 HATS = ["Pirate Hat", "Top Hat", "Viking Helmet", "Crown", "Wizard Hat"]
-HAT_LEAN = 4.0
+HAT_LEAN = 0.0
 HAT_MATERIALS = {  # Materials/Player/Hats/<name>: (r, g, b)
     "Felt Black": (0.1, 0.1, 0.12),
     "Ribbon Red": (0.72, 0.08, 0.1),
@@ -252,9 +251,11 @@ def skull_centre(lean):
     return [0.0, spine[1] + above * math.cos(a), spine[2] + above * math.sin(a)]
 
 
-def hats():
-    """The hat container (the rider model's child 2): every hat, hidden; the skins show one."""
+def hats(model):
+    """The hat container (child 2 of the rider model at `model`): every hat, hidden; the skins show
+    one. It keeps its place on the head bone."""
     return {"name": "Hats", "position": [round(v, 4) for v in skull_centre(HAT_LEAN)], "rotation": [HAT_LEAN, 0, 0],
+            "components": [{"type": "FollowBone", "fields": {"Bone": {"$ref": model + "/" + bone_path(B + "Head")}}}],
             "children": [{"name": hat, "active": False, "children": HAT_MODELS[hat]()} for hat in HATS]}
 
 
@@ -338,11 +339,11 @@ def player():
                 "LegsMoving": {"$ref": "Player/AnimatedModel", "component": "AudioSource", "index": 0},
                 "StartSound": {"$ref": "Player/AnimatedModel", "component": "AudioSource", "index": 1}}},
         ],
-        "children": [bone_tree(False, "Player/AnimatedModel"), {"name": "SkeletonMesh"}, hats()]}
+        "children": [bone_tree(False, "Player/AnimatedModel"), {"name": "SkeletonMesh"}, hats("Player/AnimatedModel")]}
     ragdoll = {
         "name": "Ragdoll", "tag": "Ragdoll", "active": False,
         "position": [0, BARREL_RADIUS, 0], "rotation": [0, 90, 0],
-        "children": [bone_tree(True, "Player/Ragdoll"), {"name": "SkeletonMesh"}, hats()]}
+        "children": [bone_tree(True, "Player/Ragdoll"), {"name": "SkeletonMesh"}, hats("Player/Ragdoll")]}
     listeners = {"name": "Listeners", "children": [
         listener("GameStart", [("", "PlayerMovementScript", "GameRunning"),
                                ("AnimatedModel", "AnimatedModelScript", "RemoveConstraints"),
@@ -402,10 +403,10 @@ def menu_player():
     rider = {
         "name": "AnimatedModel", "position": [0, BARREL_RADIUS, 0], "rotation": [0, 90, 0],
         "components": [{"type": "Animator", "fields": {"controller": {"$asset": MENU_CLIPS + "MenuController"}}}],
-        "children": [bone_tree(False, "MenuPlayer/AnimatedModel", physics=False), {"name": "SkeletonMesh"}, hats()]}
+        "children": [bone_tree(False, "MenuPlayer/AnimatedModel", physics=False), {"name": "SkeletonMesh"}, hats("MenuPlayer/AnimatedModel")]}
     ragdoll = {
         "name": "Ragdoll", "active": False, "position": [0, BARREL_RADIUS, 0], "rotation": [0, 90, 0],
-        "children": [bone_tree(True, "MenuPlayer/Ragdoll", physics=False), {"name": "SkeletonMesh"}, hats()]}
+        "children": [bone_tree(True, "MenuPlayer/Ragdoll", physics=False), {"name": "SkeletonMesh"}, hats("MenuPlayer/Ragdoll")]}
     root = {
         "name": "MenuPlayer",
         "components": [
