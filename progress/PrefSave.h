@@ -15,6 +15,13 @@ namespace vexmoor {
 //   "FirstTimeTutorial" int    -1: 1 once the first-level tutorial has paused to explain itself
 //   "TimesLaunched_"    int    0: times the main menu was reached through the start-up loader
 //   "EMAIL"             text   none: e-mail of the account last signed in by e-mail
+// The desktop's own settings (ui/GameSettings.h, docs/settings.md) and the rating's answer
+// (online/ReviewService.h, docs/reminders.md):
+//   "MusicVolume"       float  1: 0..1, scales the music that "MusicOn" lets through
+//   "SoundVolume"       float  1: 0..1, scales the sound effects that "SoundFx" lets through
+//   "Fullscreen"        int    0: 1 fullscreen, 0 windowed
+//   "ShowFrameRate"     int    0: 1 shows the frame rate
+//   "ReviewAnswer"      text   none: the rating card's answer ("4 <UTC time>" or "later <UTC time>")
 // The account password is kept in the platform's credential store under "PASSWORD", never here.
 // A stored int or float out of its key's range (a difficulty other than 1-3, a zoom that is no
 // distance behind the rider, -3 to -30) reads as the key's fallback above, with one "SAVE"
