@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,8 +15,12 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Color32.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "src/render/TextureCache.h"
 #include "support/LevelPlaySupport.h"
 #include "support/XvfbDisplay.h"
@@ -55,6 +60,29 @@ protected:
         engine::Shader::ClearGlobals();
         leakScope_.reset();
         LevelPlayTest::TearDown();
+    }
+
+    // Writes the current picture to `name` in the pictures' folder.
+    void Picture(const std::string& name) {
+        const std::filesystem::path file = folder_ / name;
+        std::filesystem::remove(file);
+        ASSERT_TRUE(engine::ScreenCapture::CaptureScreenshot(file));
+        engine_->RunFrame();
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    // The drawn colour a little in from the left edge of `object`'s rectangle, clear of captions.
+    static engine::Color32 LeftPartOf(engine::GameObject& object) {
+        const engine::Rect rect = object.GetComponent<engine::RectTransform>()->GetScreenRect();
+        return engine::ScreenCapture::ReadPixel(static_cast<int>(rect.x + rect.width * 0.12f),
+                                                static_cast<int>(rect.y + rect.height * 0.5f));
+    }
+
+    static void ExpectNear(engine::Color32 seen, engine::Color32 expected, int tolerance, const std::string& what) {
+        const auto near = [&](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= tolerance; };
+        EXPECT_TRUE(near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b))
+            << what << ": drawn (" << int{seen.r} << ", " << int{seen.g} << ", " << int{seen.b} << "), expected ("
+            << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
     }
 
     std::filesystem::path folder_;

@@ -4,8 +4,6 @@
 // there (the README's come from here); otherwise they go to the test's own folder.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +21,6 @@
 namespace vexmoor {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Color32;
 using engine::GameObject;
 using engine::ScreenCapture;
@@ -31,29 +28,6 @@ using engine::ScreenCapture;
 class HudPicturesTest : public testsupport::LevelPicturesTest {
 protected:
     HudPicturesTest() : LevelPicturesTest("vexmoor-hud") {}
-
-    // Writes the current picture to `name` in the pictures' folder.
-    void Picture(const std::string& name) {
-        const fs::path file = folder_ / name;
-        fs::remove(file);
-        ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file));
-        engine_->RunFrame();
-        EXPECT_TRUE(fs::exists(file)) << file;
-    }
-
-    // The drawn colour a little in from the left edge of `object`'s rectangle, clear of captions.
-    static Color32 LeftPartOf(GameObject& object) {
-        const engine::Rect rect = object.GetComponent<engine::RectTransform>()->GetScreenRect();
-        return ScreenCapture::ReadPixel(static_cast<int>(rect.x + rect.width * 0.12f),
-                                        static_cast<int>(rect.y + rect.height * 0.5f));
-    }
-
-    static void ExpectNear(Color32 seen, Color32 expected, int tolerance, const std::string& what) {
-        const auto near = [&](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= tolerance; };
-        EXPECT_TRUE(near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b))
-            << what << ": drawn (" << int{seen.r} << ", " << int{seen.g} << ", " << int{seen.b} << "), expected ("
-            << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
-    }
 };
 
 // The HUD's button green over whatever lies behind it.

@@ -5,14 +5,9 @@
 // here); otherwise they go to the test's own folder.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/Helpers.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/ui/RectTransform.h"
 #include "online/ReviewCard.h"
 #include "progress/GameData.h"
 #include "progress/LevelData.h"
@@ -24,10 +19,8 @@
 namespace vexmoor {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Color32;
 using engine::GameObject;
-using engine::ScreenCapture;
 
 class MenuPicturesTest : public testsupport::LevelPicturesTest {
 protected:
@@ -42,33 +35,12 @@ protected:
         LevelPicturesTest::TearDown();
     }
 
-    void Picture(const std::string& name) {
-        const fs::path file = folder_ / name;
-        fs::remove(file);
-        ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file));
-        engine_->RunFrame();
-        EXPECT_TRUE(fs::exists(file)) << file;
-    }
-
     static GameObject& Menu(const std::string& path) {
         GameObject* canvas = GameObject::Find("Canvas");
         if (canvas == nullptr) throw std::runtime_error("no menu canvas");
         return Below(*canvas, path);
     }
     static MenuManager& Screens() { return *MenuManager::GetInstance(); }
-
-    // The drawn colour at the middle of `object`'s rectangle, a little in from its left edge.
-    static Color32 LeftPartOf(GameObject& object) {
-        const engine::Rect rect = object.GetComponent<engine::RectTransform>()->GetScreenRect();
-        return ScreenCapture::ReadPixel(static_cast<int>(rect.x + rect.width * 0.12f),
-                                        static_cast<int>(rect.y + rect.height * 0.5f));
-    }
-    static void ExpectNear(Color32 seen, Color32 expected, int tolerance, const std::string& what) {
-        const auto near = [&](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= tolerance; };
-        EXPECT_TRUE(near(seen.r, expected.r) && near(seen.g, expected.g) && near(seen.b, expected.b))
-            << what << ": drawn (" << int{seen.r} << ", " << int{seen.g} << ", " << int{seen.b} << "), expected ("
-            << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ")";
-    }
 };
 
 // The interface's button colours (tools/content/ui.py) as drawn over the menu's backdrop.

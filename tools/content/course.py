@@ -22,6 +22,7 @@ instances, for example).
 """
 import json
 import math
+import os
 import re
 import sys
 
@@ -158,6 +159,13 @@ def dumps(document):
     text = json.dumps(document, indent=2)
     return re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
                   lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text) + "\n"
+
+
+def write(path, document):
+    """Writes `document` to `path` as dumps() lays it out, making its folder first."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dumps(document))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import dumps  # noqa: E402
+from course import write  # noqa: E402
 import ui  # noqa: E402
 from ui import (BLUE, CLEAR, DIM, GOLD, GREEN, GREY, MIDDLE_LEFT, MIDDLE_RIGHT, ORANGE, PANEL, RED,  # noqa: E402
                 WHITE, button, call, calls, click_sound, icon_button, image, label, node, rect, show, text)
@@ -633,12 +633,6 @@ def skin_item():
                  [image(WHITE, "ui/coin.png", raycast=False)]),
             label("Price", "0", rect((0.5, 0), (30, 14), (150, 64), pivot=(0.5, 0)), size=46, color=GOLD)]),
     ])}
-
-
-def write(path, document):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dumps(document))
 
 
 def main():

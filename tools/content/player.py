@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import dumps, visual  # noqa: E402
+from course import visual, write  # noqa: E402
 
 # --- tuning: what decides how the game plays ---------------------------------------------------
 BARREL_RADIUS = 0.5
@@ -667,12 +667,6 @@ def controller():
 
 def material(colour):
     return {"type": "Material", "fields": {"color": list(colour) + [1]}}
-
-
-def write(path, document):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dumps(document))
 
 
 def main():

@@ -17,13 +17,12 @@ writes skins/<kind>/<skin>.png under the given folder (256x256, clear background
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 import player  # noqa: E402
 import skins  # noqa: E402
+import sprites  # noqa: E402
 
 SIZE = 256
 
@@ -80,18 +79,7 @@ class Canvas:
                               round(min(1.0, a) * 255)))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
-            f.write(png(n, n, bytes(raw)))
-
-
-def png(width, height, raw):
-    """An RGBA PNG of filtered rows (`raw`: each row's filter byte, then its pixels)."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
+            f.write(sprites.encode_png(n, n, raw))
 
 
 class View:
@@ -151,18 +139,7 @@ def box(cx, cy, hw, hh, r=0.0, angle=0.0):
 
 
 def polygon(points):
-    def d(x, y):
-        best, inside = float("inf"), False
-        n = len(points)
-        for i in range(n):
-            ax, ay = points[i]
-            bx, by = points[(i + 1) % n]
-            vx, vy = bx - ax, by - ay
-            t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
-            best = min(best, math.hypot(x - ax - vx * t, y - ay - vy * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
-                inside = not inside
-        return -best if inside else best
+    d = sprites.polygon(points)
     xs, ys = [p[0] for p in points], [p[1] for p in points]
     return d, (min(xs), min(ys), max(xs), max(ys))
 

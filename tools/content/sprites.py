@@ -15,6 +15,17 @@ import sys
 import zlib
 
 
+def encode_png(width, height, raw):
+    """An RGBA PNG of filtered rows (`raw`: each row's filter byte, then its pixels)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
 def write_png(path, width, height, pixels):
     """pixels: rows of (r, g, b, a) floats in 0..1, top row first."""
     raw = bytearray()
@@ -22,15 +33,8 @@ def write_png(path, width, height, pixels):
         raw.append(0)
         for r, g, b, a in row:
             raw += bytes((round(r * 255), round(g * 255), round(b * 255), round(a * 255)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
+        f.write(encode_png(width, height, raw))
 
 
 # --- distance fields: negative inside, in pixels
