@@ -207,8 +207,10 @@ def main_menu():
             wide("Settings", left_row[2], screen(2), "Settings", color=GREY),
             wide("Quit", left_row[3], screen(9), "Quit", color=[0.3, 0.32, 0.4, 1]),
         ]),
+        # The main way on grows under the pointer and pulses when pressed.
         button("Play", rect((1, 0.5), (-80, 60), (700, 300), pivot=(1, 0.5)), screen(5), "PLAY", color=GREEN,
-               sprite="ui/button_wide.png", font=130),
+               sprite="ui/button_wide.png", font=130,
+               components=[{"type": "HoverAnimation", "fields": {"maxScale": 1.08, "animateOnClick": True}}]),
         wide("Online", rect((1, 0.5), (-80, -230), (700, 170), pivot=(1, 0.5)), screen(8), "Online", color=PURPLE),
     ], active=False)
 
