@@ -9,11 +9,14 @@ namespace vexmoor {
 
 VEX_REGISTER(OpenSkinsNumberMainMenu) {
     type.Field("NumberOfOpenedSkins", &OpenSkinsNumberMainMenu::NumberOfOpenedSkins)
-        .Field("text", &OpenSkinsNumberMainMenu::text);
+        .Field("text", &OpenSkinsNumberMainMenu::text)
+        .Field("Badge", &OpenSkinsNumberMainMenu::Badge);
 }
 
 void OpenSkinsNumberMainMenu::OnEnable() {
-    text->SetText(Format(NumberOfOpenedSkins.Value()));
+    const float count = NumberOfOpenedSkins.Value();
+    text->SetText(Format(count));
+    if (Badge) Badge->SetActive(count > 0.0f);
 }
 
 std::string OpenSkinsNumberMainMenu::Format(float value) {

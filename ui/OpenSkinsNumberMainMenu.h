@@ -4,6 +4,7 @@
 
 #include "core/FloatReference.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +14,8 @@ namespace vexmoor {
 // start-up loader counts them into the variable behind NumberOfOpenedSkins).
 class OpenSkinsNumberMainMenu : public engine::Component {
 public:
-    // On activation: writes the count into `text`.
+    // On activation: writes the count into `text`, and shows `Badge` only while the count is
+    // above 0 (a badge reading 0 would call the player to the shop for nothing).
     void OnEnable() override;
 
     // A float as the interface writes numbers: the shortest text that reads back as the same
@@ -23,6 +25,7 @@ public:
     // --- designer-set
     FloatReference NumberOfOpenedSkins;
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::GameObject> Badge;  // may be none; not this component's own object or a parent of it
 };
 
 }  // namespace vexmoor

@@ -39,7 +39,25 @@ TEST_F(OpenSkinsNumberMainMenuTest, EachActivationShowsTheCountOfThatMoment) {
     badge.SetActive(true);
     EXPECT_EQ(number.text->text, "1");
 
-    testsupport::ExpectSceneComponent("OpenSkinsNumberMainMenu", {"NumberOfOpenedSkins", "text"}, {});
+    testsupport::ExpectSceneComponent("OpenSkinsNumberMainMenu", {"NumberOfOpenedSkins", "text", "Badge"}, {});
+}
+
+TEST_F(OpenSkinsNumberMainMenuTest, TheBadgeShowsOnlyWhileSomethingIsAffordable) {
+    FloatVariable count;
+    engine::GameObject& button = MakeObject("Shop", nullptr, false);
+    engine::GameObject& badge = MakeObject("Badge", &button);
+    auto& number = button.AddComponent<OpenSkinsNumberMainMenu>();
+    number.NumberOfOpenedSkins.UseConstant = false;
+    number.NumberOfOpenedSkins.Variable = &count;
+    number.text = &MakeText("Number", &badge);
+    number.Badge = &badge;
+    for (const float affordable : {0.0f, 2.0f, 0.0f}) {
+        count.Value = affordable;
+        button.SetActive(true);
+        EXPECT_EQ(badge.ActiveSelf(), affordable > 0.0f) << affordable;
+        EXPECT_EQ(number.text->text, OpenSkinsNumberMainMenu::Format(affordable));
+        button.SetActive(false);
+    }
 }
 
 }  // namespace

@@ -174,8 +174,13 @@ def main_menu():
     left_row = [rect((0, 0.5), (80, 330 - i * 220), (640, 180), pivot=(0, 0.5)) for i in range(4)]
     shop_button = wide("Shop", left_row[0], calls(manager("ShowScreen", 3), call(canvas(shop, "ShopButtonFree"),
                                                                                   "ClaimFree")),
-                       "Shop", color=ORANGE, components=[{"type": "ShopButtonFree",
-                                                          "fields": {"freeImage": canvas(f"{shop}/Free")}}],
+                       "Shop", color=ORANGE, components=[
+                           {"type": "ShopButtonFree", "fields": {"freeImage": canvas(f"{shop}/Free")}},
+                           # On the button, which is always there, so that it can hide an empty badge.
+                           {"type": "OpenSkinsNumberMainMenu", "fields": {
+                               "NumberOfOpenedSkins": {"UseConstant": False, "Variable": {
+                                   "$asset": "Variables/NumberOfOpenSkins"}},
+                               "text": canvas(f"{shop}/Badge/Count", "Text"), "Badge": canvas(f"{shop}/Badge")}}],
                        children=[
                            # The daily coins are waiting in the shop.
                            node("Free", rect((0, 1), (-30, 40), (190, 86), pivot=(0, 1)),
@@ -184,11 +189,7 @@ def main_menu():
                            # Skins the balance could buy now.
                            node("Badge", rect((1, 1), (30, 40), (110, 110), pivot=(1, 1)),
                                 [image(RED, "ui/round.png", raycast=False)],
-                                [node("Count", rect(stretch=True), [
-                                    text("0", 60), {"type": "OpenSkinsNumberMainMenu", "fields": {
-                                        "NumberOfOpenedSkins": {"UseConstant": False, "Variable": {
-                                            "$asset": "Variables/NumberOfOpenSkins"}},
-                                        "text": canvas(f"{shop}/Badge/Count", "Text")}}])])])
+                                [node("Count", rect(stretch=True), [text("0", 60)])])])
     sound = f"{base}/Sound"
     return node(base, rect(stretch=True), [], [
         title("VEXMOOR", rect((0.5, 1), (0, -40), (1800, 260), pivot=(0.5, 1)), size=230),
