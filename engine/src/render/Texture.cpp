@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "src/platform/RegularFile.h"
+#include "src/render/JpegDecoder.h"
 
 namespace engine {
 
@@ -31,16 +32,22 @@ namespace {
 constexpr std::uint64_t MAX_IMAGE_BYTES = std::uint64_t{64} << 20;
 constexpr int MAX_IMAGE_SIDE = 8192;
 
-// PNG (the game's pictures) and JPEG (screenshots) by their signatures. The decoder reads more
+// PNG (the game's pictures, decoded by stb) and JPEG (screenshots, decoded by libjpeg-turbo: see
+// JpegDecoder.h) by their signatures. The decoder reads more
 // formats, some without a signature at all, so that a few damaged bytes decode as a picture of
 // gigabytes; the game reads none of them.
+bool StartsWith(const std::string& bytes, const unsigned char* signature, std::size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
+}
+
+bool IsJpeg(const std::string& bytes) {
+    static constexpr unsigned char JPEG[] = {0xFF, 0xD8, 0xFF};
+    return StartsWith(bytes, JPEG, sizeof JPEG);
+}
+
 bool IsPngOrJpeg(const std::string& bytes) {
     static constexpr unsigned char PNG[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr unsigned char JPEG[] = {0xFF, 0xD8, 0xFF};
-    const auto starts = [&](const unsigned char* signature, std::size_t length) {
-        return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
-    };
-    return starts(PNG, sizeof PNG) || starts(JPEG, sizeof JPEG);
+    return StartsWith(bytes, PNG, sizeof PNG) || IsJpeg(bytes);
 }
 
 }  // namespace
@@ -54,18 +61,35 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
     if (const std::optional<std::string> refusal = RegularFile::Read(file, MAX_IMAGE_BYTES, bytes))
         return fail(*refusal);
     if (!IsPngOrJpeg(bytes)) return fail("not a PNG or JPEG image");
+    const auto checkSize = [&](int width, int height) -> std::optional<std::string> {
+        if (width <= 0 || height <= 0) return "an image of no pixels";
+        if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
+            return std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
+                   std::to_string(MAX_IMAGE_SIDE) + " on a side";
+        return std::nullopt;
+    };
+    // The size first: a header may claim far more pixels than the file could hold.
+    if (IsJpeg(bytes)) {
+        int width = 0;
+        int height = 0;
+        std::string why;
+        if (!jpeg::ReadSize(bytes, width, height, why)) return fail(why);
+        if (const std::optional<std::string> refusal = checkSize(width, height)) return fail(*refusal);
+        jpeg::Decoded decoded;
+        if (!jpeg::Decode(bytes, decoded, why)) return fail(why);
+        auto texture = std::make_shared<Texture>(decoded.width, decoded.height);
+        std::memcpy(texture->MutablePixels().data(), decoded.rgba.data(), decoded.rgba.size());
+        texture->MarkChanged();
+        return texture;
+    }
     const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    // The size first: a header may claim far more pixels than the file could hold.
     if (stbi_info_from_memory(encoded, length, &width, &height, &channels) == 0)
         return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-    if (width <= 0 || height <= 0) return fail("an image of no pixels");
-    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
-        return fail(std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
-                    std::to_string(MAX_IMAGE_SIDE) + " on a side");
+    if (const std::optional<std::string> refusal = checkSize(width, height)) return fail(*refusal);
     stbi_uc* data = stbi_load_from_memory(encoded, length, &width, &height, &channels, 4);
     if (data == nullptr) return fail(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     if (width <= 0 || height <= 0) {

@@ -42,9 +42,11 @@ TEST(TextureLoadTest, HostilePicturesAreRefusedWithAReason) {
         const char* name;
         const char* says;  // part of the error; empty: any reason
     };
-    for (const Case& c : {Case{"image-claims-2GiB.png", ""}, Case{"image-no-pixels.pgm", "not a PNG or JPEG image"},
-                          Case{"image-headerless-62464x8192.tga", "not a PNG or JPEG image"},
-                          Case{"image-bad-huffman-table.jpg", ""}}) {
+    for (const Case& c :
+         {Case{"image-claims-2GiB.png", ""}, Case{"image-no-pixels.pgm", "not a PNG or JPEG image"},
+          Case{"image-headerless-62464x8192.tga", "not a PNG or JPEG image"}, Case{"image-bad-huffman-table.jpg", ""},
+          // Damaged Huffman data that made the old decoder read freed memory.
+          Case{"image-freed-huffman-table.jpg", ""}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_EQ(engine::Texture::Load(std::string(VEXMOOR_TEST_DATA_DIR) + "/hostile/" + c.name, &error), nullptr);
