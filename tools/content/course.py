@@ -32,6 +32,9 @@ TRIGGER_SIZE = [1.5, 4.0, 4.0]
 DEFAULT_MATERIALS = {"ground": "Materials/Beach/Sand", "pit": "Materials/Beach/Rock"}
 
 
+COIN_REACH = 0.4  # metres: the trigger round a coin of 0.5 across
+
+
 def visual(primitive, material, scale, position=None, rotation=None, name="Visual"):
     """A child that only shows: a primitive mesh scaled to the piece, with one material."""
     obj = {"name": name, "scale": [round(v, 4) for v in scale], "components": [
@@ -132,9 +135,18 @@ def build(course):
                     {"name": "Marker", "position": [0, 3, 0], "components": [{"type": "ReachFinishLine"}],
                      "children": [visual("Sphere", "Materials/Gold", [0.5, 0.5, 0.5])]}]})
         elif kind == "coin":
-            # Placed now; the coin behaviour attaches to these objects.
-            children.append({"name": numbered("Coin"), "tag": "Coin", "position": piece["at"] + [0],
-                             "children": [visual("Cylinder", "Materials/Gold", [0.5, 0.04, 0.5], rotation=[90, 0, 0])]})
+            # A gold disc facing the camera, spinning about the vertical; any bone of the rider
+            # passing through its trigger collects it.
+            coin = numbered("Coin")
+            children.append({
+                "name": coin, "tag": "Coin", "position": piece["at"] + [0],
+                "components": [
+                    {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": COIN_REACH}},
+                    {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Coin"}, "playOnAwake": False}},
+                    {"type": "CoinBehaviour", "fields": {
+                        "coinSound": {"$ref": f"{name}/{coin}", "component": "AudioSource"},
+                        "coinTransform": {"$ref": f"{name}/{coin}/Face"}}}],
+                "children": [visual("Cylinder", "Materials/Gold", [0.5, 0.04, 0.5], rotation=[90, 0, 0], name="Face")]})
         else:
             raise SystemExit(f"unknown piece kind '{kind}'")
     # Anything else the level carries (a template instance such as the tutorial's guide) as written.

@@ -53,9 +53,9 @@ def dim(name="Dim"):
     return node(name, rect(stretch=True), [image(DIM)])
 
 
-def coin_pill(name, layout, counter, font=72):
+def coin_pill(name, layout, counter, font=72, components=()):
     """A coin icon with a number beside it on a dark pill."""
-    return node(name, layout, [image([0, 0, 0, 0.45], "ui/button.png", raycast=False)], [
+    return node(name, layout, [image([0, 0, 0, 0.45], "ui/button.png", raycast=False)] + list(components), [
         node("Coin", rect((0, 0.5), (18, 0), (110, 110)), [image(WHITE, "ui/coin.png", raycast=False)]),
         node("Count", rect((0, 0.5), (150, 0), (300, 110)), [text("0", font, MIDDLE_LEFT), {"type": counter}])])
 
@@ -65,7 +65,9 @@ def coin_pill(name, layout, counter, font=72):
 def coins_ui():
     return node("CoinsUI", rect((0, 1), (40, -40), (520, 290)), [], [
         coin_pill("Balance", rect((0, 1), (0, 0), (470, 140)), "CoinsCounter"),
-        coin_pill("Collected", rect((0, 1), (0, -150), (360, 120)), "CollectedCoinsCounter", font=60),
+        # Its coin punches whenever the rider picks one up.
+        coin_pill("Collected", rect((0, 1), (0, -150), (360, 120)), "CollectedCoinsCounter", font=60,
+                  components=[{"type": "CoinAnimate", "fields": {"CoinImage": hud("CoinsUI/Collected/Coin")}}]),
     ], tag="CoinsUI")
 
 
