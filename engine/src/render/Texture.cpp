@@ -45,6 +45,26 @@ bool IsJpeg(const std::string& bytes) {
     return StartsWith(bytes, JPEG, sizeof JPEG);
 }
 
+// A PNG's chunks, walked before the decoder sees them: each must lie within the file. stb trusts
+// the lengths and grows its buffer to what they claim, so a few hundred damaged bytes could make
+// it ask for gigabytes (found by the image fuzz target).
+std::optional<std::string> CheckPngChunks(const std::string& bytes) {
+    constexpr std::size_t SIGNATURE = 8;
+    constexpr std::size_t FRAMING = 12;  // length, type and checksum around a chunk's data
+    std::size_t at = SIGNATURE;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < FRAMING) return "a damaged PNG: a chunk cut short";
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+        };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (length > bytes.size() - at - FRAMING) return "a damaged PNG: a chunk claims more bytes than the file holds";
+        if (bytes.compare(at + 4, 4, "IEND") == 0) return std::nullopt;
+        at += FRAMING + length;
+    }
+    return "a damaged PNG: no end chunk";
+}
+
 bool IsPngOrJpeg(const std::string& bytes) {
     static constexpr unsigned char PNG[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return StartsWith(bytes, PNG, sizeof PNG) || IsJpeg(bytes);
@@ -82,6 +102,7 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
         texture->MarkChanged();
         return texture;
     }
+    if (const std::optional<std::string> damage = CheckPngChunks(bytes)) return fail(*damage);
     const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;

@@ -46,7 +46,9 @@ TEST(TextureLoadTest, HostilePicturesAreRefusedWithAReason) {
          {Case{"image-claims-2GiB.png", ""}, Case{"image-no-pixels.pgm", "not a PNG or JPEG image"},
           Case{"image-headerless-62464x8192.tga", "not a PNG or JPEG image"}, Case{"image-bad-huffman-table.jpg", ""},
           // Damaged Huffman data that made the old decoder read freed memory.
-          Case{"image-freed-huffman-table.jpg", ""}}) {
+          Case{"image-freed-huffman-table.jpg", ""},
+          // A few hundred bytes whose chunk lengths would have the decoder allocate 2 GiB.
+          Case{"image-chunk-claims-gigabytes.png", "chunk"}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_EQ(engine::Texture::Load(std::string(VEXMOOR_TEST_DATA_DIR) + "/hostile/" + c.name, &error), nullptr);
