@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/debug/Log.h"
+#include "progress/FileDescriptor.h"
 
 namespace vexmoor {
 
@@ -26,32 +27,14 @@ constexpr int VERSION = 1;
 // Fire times from 1970 to the year 5000 or so: anything else is no time a reminder was sent for.
 constexpr std::int64_t MAX_FIRE_TIME = std::int64_t{1} << 36;
 
-std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    [[nodiscard]] bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 // A regular file of at most MAX_FILE_BYTES, not reached through a link, opened without blocking
 // (a FIFO in its place would hang the game). None when there is no file; `fault` said otherwise.
 std::optional<std::string> ReadBounded(const fs::path& file, std::string& fault) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno != ENOENT)
-            fault = errno == ELOOP ? "a link, which is not followed" : "cannot be opened: " + ErrnoText(errno);
+            fault = errno == ELOOP ? "a link, which is not followed"
+                                   : "cannot be opened: " + FileDescriptor::ErrorText(errno);
         return std::nullopt;
     }
     struct stat info {};
@@ -70,7 +53,7 @@ std::optional<std::string> ReadBounded(const fs::path& file, std::string& fault)
         const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            fault = "cannot be read: " + ErrnoText(errno);
+            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
             return std::nullopt;
         }
         if (count == 0) return bytes;
@@ -270,7 +253,7 @@ bool ReminderFile::Write(const fs::path& file, const ReminderRecord& record, std
     ::unlink(pending.c_str());
     FileDescriptor fd(::open(pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0) {
-        fault = "cannot create " + pending.string() + ": " + ErrnoText(errno);
+        fault = "cannot create " + pending.string() + ": " + FileDescriptor::ErrorText(errno);
         return false;
     }
     std::size_t written = 0;
@@ -278,19 +261,20 @@ bool ReminderFile::Write(const fs::path& file, const ReminderRecord& record, std
         const ssize_t count = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
         if (count < 0) {
             if (errno == EINTR) continue;
-            fault = "cannot write " + pending.string() + ": " + ErrnoText(errno);
+            fault = "cannot write " + pending.string() + ": " + FileDescriptor::ErrorText(errno);
             ::unlink(pending.c_str());
             return false;
         }
         written += static_cast<std::size_t>(count);
     }
     if (::fsync(fd.Get()) != 0 || !fd.Close()) {
-        fault = "cannot flush " + pending.string() + ": " + ErrnoText(errno);
+        fault = "cannot flush " + pending.string() + ": " + FileDescriptor::ErrorText(errno);
         ::unlink(pending.c_str());
         return false;
     }
     if (std::rename(pending.c_str(), file.c_str()) != 0) {
-        fault = "cannot rename " + pending.string() + " to " + file.filename().string() + ": " + ErrnoText(errno);
+        fault = "cannot rename " + pending.string() + " to " + file.filename().string() + ": " +
+                FileDescriptor::ErrorText(errno);
         ::unlink(pending.c_str());
         return false;
     }
@@ -305,9 +289,9 @@ ReminderFile::Lock::Lock(const fs::path& file) {
     const fs::path lock = file.string() + ".lock";
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        engine::Log::WarningOnce(
-            "reminder-lock", "NOTIFY",
-            "cannot open " + lock.string() + ": " + ErrnoText(errno) + "; the reminder file is used without its lock");
+        engine::Log::WarningOnce("reminder-lock", "NOTIFY",
+                                 "cannot open " + lock.string() + ": " + FileDescriptor::ErrorText(errno) +
+                                     "; the reminder file is used without its lock");
         return;
     }
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
+#include "progress/FileDescriptor.h"
 #include "progress/GameData.h"
 #include "progress/SaveCodec.h"
 
@@ -41,38 +42,14 @@ SaveState& State() {
     return state;
 }
 
-std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    // Closes now, reporting the error a deferred write may only show here.
-    [[nodiscard]] bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Reads a save file: a regular file of at most MAX_SAVE_BYTES, not reached through a link.
 // Opened without blocking (a FIFO in its place would hang the game) and without following a
 // link (the save is the file in the data folder, never one elsewhere).
 std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.Get() < 0) {
-        fault = errno == ELOOP ? "a link, which is not followed" : "cannot be opened: " + ErrnoText(errno);
+        fault =
+            errno == ELOOP ? "a link, which is not followed" : "cannot be opened: " + FileDescriptor::ErrorText(errno);
         return std::nullopt;
     }
     struct stat info {};
@@ -90,7 +67,7 @@ std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
         const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            fault = "cannot be read: " + ErrnoText(errno);
+            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
             return std::nullopt;
         }
         if (count == 0) return bytes;
@@ -109,7 +86,7 @@ bool WriteDurably(const fs::path& file, std::string_view bytes, std::string& fau
     ::unlink(file.c_str());
     FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
-        fault = "cannot create " + file.filename().string() + ": " + ErrnoText(errno);
+        fault = "cannot create " + file.filename().string() + ": " + FileDescriptor::ErrorText(errno);
         return false;
     }
     std::size_t written = 0;
@@ -117,13 +94,13 @@ bool WriteDurably(const fs::path& file, std::string_view bytes, std::string& fau
         const ssize_t count = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
         if (count < 0) {
             if (errno == EINTR) continue;
-            fault = "cannot write " + file.filename().string() + ": " + ErrnoText(errno);
+            fault = "cannot write " + file.filename().string() + ": " + FileDescriptor::ErrorText(errno);
             return false;
         }
         written += static_cast<std::size_t>(count);
     }
     if (::fsync(fd.Get()) != 0 || !fd.Close()) {
-        fault = "cannot flush " + file.filename().string() + ": " + ErrnoText(errno);
+        fault = "cannot flush " + file.filename().string() + ": " + FileDescriptor::ErrorText(errno);
         return false;
     }
     return true;
@@ -134,12 +111,14 @@ bool WriteDurably(const fs::path& file, std::string_view bytes, std::string& fau
 void SyncFolder(const fs::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
-        engine::Log::WarningOnce("save-folder-sync", TAG, "cannot sync " + folder.string() + ": " + ErrnoText(errno));
+        engine::Log::WarningOnce("save-folder-sync", TAG,
+                                 "cannot sync " + folder.string() + ": " + FileDescriptor::ErrorText(errno));
 }
 
 bool RenameOver(const fs::path& from, const fs::path& to, std::string& fault) {
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    fault = "cannot rename " + from.filename().string() + " to " + to.filename().string() + ": " + ErrnoText(errno);
+    fault = "cannot rename " + from.filename().string() + " to " + to.filename().string() + ": " +
+            FileDescriptor::ErrorText(errno);
     return false;
 }
 
