@@ -21,6 +21,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from course import write  # noqa: E402
+import menu_account  # noqa: E402
+import menu_online  # noqa: E402
 import ui  # noqa: E402
 from ui import (BLUE, CLEAR, DIM, GOLD, GREEN, GREY, MIDDLE_LEFT, MIDDLE_RIGHT, ORANGE, PANEL, RED,  # noqa: E402
                 WHITE, button, call, calls, click_sound, icon_button, image, label, node, rect, show, text)
@@ -37,6 +39,8 @@ BOTTOM = [0.04, 0.04, 0.09]
 SCREENS = ["Launching", "MainMenu", "Settings", "Shop", "Statistics", "Themes", "Levels", "Loading", "Online",
            "Quit", "SignIn", "Account", "NotEnoughCoins"]
 SKIN_PANELS = [("Barrels", 0), ("Bones", 1), ("Runs", 2), ("Hats", 3)]  # tab caption, SkinType
+# This module, as the menu's parts in other modules (menu_account, menu_online) reach its helpers.
+KIT = sys.modules[__name__]
 
 
 def ref(path, component=None):
@@ -213,7 +217,7 @@ def main_menu():
                sprite="ui/button_wide.png", font=130,
                components=[{"type": "HoverAnimation", "fields": {"maxScale": 1.08, "animateOnClick": True}}]),
         wide("Online", rect((1, 0.5), (-80, -230), (700, 170), pivot=(1, 0.5)), screen(8), "Online", color=PURPLE),
-    ], active=False)
+    ] + menu_account.main_menu_buttons(KIT), active=False)
 
 
 # --- screen 2: settings -----------------------------------------------------------------------
@@ -454,19 +458,9 @@ def loading():
     ], active=False)
 
 
-def online():
-    return close_card(SCREENS[8], "Online", ["Race other riders in the online arena.", "Coming soon!"],
-                      (1500, 700), [("Close", back(), GREY)], components=[{"type": "ComingSoonMultiplayer"}])
-
-
 def quit_question():
     return close_card(SCREENS[9], "Quit Vexmoor?", [], (1400, 520),
                       [("Yes", calls(manager("ExitApplicationButton")), RED), ("No", back(), GREEN)])
-
-
-def account(n, heading):
-    return close_card(SCREENS[n], heading, ["Online accounts are coming soon."], (1300, 620),
-                      [("Close", back(), GREY)])
 
 
 def not_enough_coins():
@@ -508,8 +502,8 @@ def review_card():
 def scene():
     ui.CLICK = call(ref(CANVAS, "AudioSource"), "Play")
     screens = [launching(), main_menu(), settings(), shop(), statistics(), themes_screen(), levels_screen(),
-               loading(), online(), quit_question(), account(10, "Sign in"), account(11, "Account"),
-               not_enough_coins()]
+               loading(), menu_online.online(KIT), quit_question(), menu_account.sign_in(KIT),
+               menu_account.account(KIT), not_enough_coins()]
     canvas_root = {"name": CANVAS, "components": [
         click_sound(),
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5}}],
@@ -540,7 +534,7 @@ def scene():
         # Switched on by the loader once loading is over: counts the arrivals and plans the reminders.
         {"name": "ReviewManager", "active": False, "components": [{"type": "IARManager"},
                                                                    {"type": "MyNotifications"}]},
-    ]
+    ] + menu_account.scene_objects(KIT) + menu_online.scene_objects(KIT)
     return {"objects": objects}
 
 
