@@ -15,8 +15,14 @@ Description: {"name": "Beach 1", "depth": 4, "pieces": [
     {"kind": "spawn", "at": [0, 1]},
     {"kind": "checkpoint", "at": [60, 0]},
     {"kind": "coin", "at": [20, 1.5]},
-    {"kind": "finish", "at": [95, 0]}]}
+    {"kind": "finish", "at": [95, 0]},
+    {"kind": "piece", "template": "Templates/Pieces/Platforms/JumpPad", "at": [50, 0], "rotation": 0,
+     "name": "Pad1", "fields": {"JumpPad": {"force": 12}}, "overrides": [...]}]}
 Checkpoint and finish "at" is the surface point below them; their trigger volume stands on it.
+A piece is an instance of a level piece's template, its root placed at "at" ([x, y] or [x, y, z]) and
+turned by "rotation" degrees about the view axis (or [x, y, z] degrees); "fields" sets designer fields
+of components on the piece's root by type, "overrides" are template overrides as the asset format
+takes them (for objects inside the piece). Its name defaults to the template's name and a number.
 Optional: "tag" for the level's root, "children" with objects to add as they are (template
 instances, for example).
 """
@@ -62,6 +68,29 @@ def slab(name, x0, y0, x1, y1, depth, material, tag="Road"):
     if abs(angle) > 1e-6:
         obj["rotation"] = [0, 0, round(angle, 4)]
     return obj
+
+
+def piece_instance(piece, numbered):
+    """A level piece: an instance of its template with the designer's fields."""
+    at = list(piece["at"])
+    if len(at) == 2:
+        at.append(0)
+    instance = {"template": piece["template"],
+                "name": piece.get("name") or numbered(piece["template"].rsplit("/", 1)[-1]),
+                "position": at}
+    rotation = piece.get("rotation", 0)
+    if isinstance(rotation, (int, float)):
+        rotation = [0, 0, rotation]
+    if any(abs(v) > 1e-9 for v in rotation):
+        instance["rotation"] = rotation
+    if "scale" in piece:
+        instance["scale"] = piece["scale"]
+    overrides = [{"path": "", "components": [{"type": type_name, "fields": fields}]}
+                 for type_name, fields in piece.get("fields", {}).items()]
+    overrides += piece.get("overrides", [])
+    if overrides:
+        instance["overrides"] = overrides
+    return instance
 
 
 def build(course):
@@ -147,6 +176,8 @@ def build(course):
                         "coinSound": {"$ref": f"{name}/{coin}", "component": "AudioSource"},
                         "coinTransform": {"$ref": f"{name}/{coin}/Face"}}}],
                 "children": [visual("Cylinder", "Materials/Gold", [0.5, 0.04, 0.5], rotation=[90, 0, 0], name="Face")]})
+        elif kind == "piece":
+            children.append(piece_instance(piece, numbered))
         else:
             raise SystemExit(f"unknown piece kind '{kind}'")
     # Anything else the level carries (a template instance such as the tutorial's guide) as written.
