@@ -32,6 +32,7 @@
 #include "online/HouseAdService.h"
 #include "online/LocalNotifications.h"
 #include "online/ReminderDelivery.h"
+#include "online/ServiceEndpoints.h"
 #include "progress/PrefSave.h"
 #include "progress/ThemeItem.h"
 #include "progress/ThemesManager.h"
@@ -56,7 +57,9 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool deliverReminders = false;
-    std::vector<std::string> given;  // every option on the command line, in order
+    std::optional<std::string> accountUrl;  // none: the game runs the account service itself
+    std::optional<std::string> rooms;       // none: the game runs a room server itself
+    std::vector<std::string> given;         // every option on the command line, in order
 };
 
 // What --deliver-reminders may come with: where the data and the icons are, and --headless,
@@ -81,6 +84,7 @@ void PrintUsage() {
     std::cout << "usage: vexmoor [--headless] [--scene <index|name>] [--level N] [--frames N]\n"
                  "               [--autopilot | --replay FILE] [--record FILE] [--difficulty D] [--seed S]\n"
                  "               [--window WxH] [--data-dir DIR] [--assets DIR]\n"
+                 "               [--account-url URL] [--rooms HOST:PORT]\n"
                  "       vexmoor --deliver-reminders [--data-dir DIR] [--assets DIR]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 0, the main menu;\n"
@@ -99,6 +103,10 @@ void PrintUsage() {
                  "                    either, headless, autopilot and replay runs use a scratch folder\n"
                  "                    removed at exit, and leave the player's own untouched\n"
                  "  --assets DIR      the assets folder (default: the one this build was made from)\n"
+                 "  --account-url URL the account service to sign in with (default: the game runs one\n"
+                 "                    itself on 127.0.0.1, see docs/services.md)\n"
+                 "  --rooms HOST:PORT the room server of the online arena (default: the game runs one\n"
+                 "                    itself on 127.0.0.1 when the lobby opens)\n"
                  "  --deliver-reminders  show the game's reminders that are due on the desktop, forget them\n"
                  "                    and exit (no window, no sound; for a timer: see docs/reminders.md)\n";
 }
@@ -122,7 +130,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.deliverReminders = true;
         } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
                    arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
-                   arg == "--screenshot" || arg == "--data-dir" || arg == "--assets" || arg == "--window") {
+                   arg == "--screenshot" || arg == "--data-dir" || arg == "--assets" || arg == "--window" ||
+                   arg == "--account-url" || arg == "--rooms") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -152,6 +161,10 @@ std::optional<Options> Parse(int argc, char** argv) {
                 }
             } else if (arg == "--data-dir") {
                 options.dataDir = std::filesystem::path(*v);
+            } else if (arg == "--account-url") {
+                options.accountUrl = std::string(*v);
+            } else if (arg == "--rooms") {
+                options.rooms = std::string(*v);
             } else if (arg == "--window") {
                 if (!ParseWindowSize(*v, options.windowWidth, options.windowHeight)) {
                     std::cerr << "vexmoor: --window needs WIDTHxHEIGHT of at least 64x64, got '" << *v << "'\n";
@@ -213,6 +226,11 @@ std::optional<std::string> CheckOptions(const Options& options) {
         if (auto problem = CheckDataFolder("VEXMOOR_HOME", home)) return problem;
     if (options.record)
         if (auto problem = CheckParentFolder("--record", *options.record)) return problem;
+    if (options.accountUrl)
+        if (auto problem = vexmoor::ServiceEndpoints::CheckAccountUrl(*options.accountUrl))
+            return "--account-url " + *problem;
+    if (options.rooms)
+        if (auto problem = vexmoor::ServiceEndpoints::CheckRoomServer(*options.rooms)) return "--rooms " + *problem;
     if (options.screenshot) {
         if (options.headless) return "--screenshot needs the window: leave out --headless";
         if (auto problem = CheckParentFolder("--screenshot", *options.screenshot)) return problem;
@@ -404,6 +422,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->dataDir) engine::DataFolders::SetRoot(*options->dataDir);
+    vexmoor::ServiceEndpoints::SetAccountUrl(options->accountUrl);
+    vexmoor::ServiceEndpoints::SetRoomServer(options->rooms);
     std::optional<ScratchDataFolder> scratch;
     if (DrivenByAProgram(*options) && !DataFolderChosen(*options)) scratch.emplace();
 

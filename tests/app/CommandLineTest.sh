@@ -38,6 +38,11 @@ expect HomeIsAFile "VEXMOOR_HOME: $tmp/a-file is not a folder" "VEXMOOR_HOME=$tm
 expect ScreenshotIntoNoFolder "no folder $tmp/missing" -- --screenshot "$tmp/missing/x.png" --frames 2
 expect ScreenshotHeadless "--screenshot needs the window" -- --headless --screenshot "$tmp/x.png"
 expect HugeWindow "--window is at most 7680x4320" -- --window 16384x16384
+expect AccountUrlNotHttp "--account-url needs an http:// or https:// URL" -- --headless --account-url "ftp://x"
+expect AccountUrlBadPort "--account-url has no port 1 to 65535" -- --headless --account-url "http://host:99999"
+expect AccountUrlWithPath "--account-url has no host name" -- --headless --account-url "http://host/v1?a=b"
+expect RoomsWithoutPort "--rooms needs HOST:PORT" -- --headless --rooms "localhost"
+expect RoomsBadHost "--rooms needs HOST:PORT" -- --headless --rooms "a b:5000"
 expect DifficultyZero "--difficulty is 1 (easy), 2 (medium) or 3 (hard), not 0" -- --headless --difficulty 0
 expect DifficultyNinetyNine "not 99" -- --headless --difficulty 99
 expect ReplayAndAutopilot "choose one" -- --headless --autopilot --replay "$tmp/run.json"
