@@ -151,14 +151,17 @@ private:
 
 // The window engine at a fixed quality level: the game's quality probe is told the level was
 // measured already, so that it does not switch levels in the middle of the measurement.
+// VEXMOOR_ASSETS names another assets folder, as for the game (to measure a changed scene).
 inline std::unique_ptr<engine::Engine> OpenGame(int quality) {
     ResetProcess();
-    auto game = std::make_unique<engine::Engine>(engine::EngineSettings{.headless = false,
-                                                                        .window = true,
-                                                                        .sound = false,
-                                                                        .windowWidth = 1280,
-                                                                        .windowHeight = 720,
-                                                                        .assetsRoot = VEXMOOR_ASSETS_DIR});
+    const char* assets = std::getenv("VEXMOOR_ASSETS");
+    auto game = std::make_unique<engine::Engine>(
+        engine::EngineSettings{.headless = false,
+                               .window = true,
+                               .sound = false,
+                               .windowWidth = 1280,
+                               .windowHeight = 720,
+                               .assetsRoot = assets != nullptr && *assets != '\0' ? assets : VEXMOOR_ASSETS_DIR});
     if (engine::RenderSystem::Current() == nullptr) return nullptr;
     vexmoor::GameData::GetInstance()._QualityLevel(quality);
     engine::QualitySettings::SetQualityLevel(quality);

@@ -30,11 +30,13 @@ from ui import (BLUE, CLEAR, DIM, GOLD, GREEN, GREY, MIDDLE_LEFT, MIDDLE_RIGHT, 
 CANVAS = "Canvas"
 PURPLE = [0.55, 0.35, 0.85, 1]
 SOFT = [1, 1, 1, 0.75]
-# The backdrop: the plain camera's colour fills the middle, the interface's bands darken the top and
-# the bottom towards these.
+# The backdrop, painted by the main camera: MIDDLE fills the middle, darkening towards TOP at the top
+# and BOTTOM at the bottom.
 MIDDLE = [0.2, 0.27, 0.46]
 TOP = [0.05, 0.06, 0.15]
 BOTTOM = [0.04, 0.04, 0.09]
+BACKDROP = [{"position": 0.0, "color": BOTTOM + [1]}, {"position": 0.3, "color": MIDDLE + [1]},
+            {"position": 0.55, "color": MIDDLE + [1]}, {"position": 1.0, "color": TOP + [1]}]
 
 SCREENS = ["Launching", "MainMenu", "Settings", "Shop", "Statistics", "Themes", "Levels", "Loading", "Online",
            "Quit", "SignIn", "Account", "NotEnoughCoins"]
@@ -72,26 +74,6 @@ def span(name, anchor_min, anchor_max, components=(), children=(), active=True, 
                                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
                                                   "sizeDelta": list(offset)}}
     return node(name, layout, components, children, active=active)
-
-
-def mix(a, b, t):
-    return [round(a[i] + (b[i] - a[i]) * t, 4) for i in range(3)]
-
-
-def gradient(name, top, bottom, steps=24, top_alpha=1.0, bottom_alpha=1.0, y0=0.0, y1=1.0):
-    """A vertical gradient from `top` to `bottom` between the heights y1 and y0 (fractions of the
-    parent, 0 at its bottom), made of bands that overlap by a pixel so that no seam shows."""
-    bands = []
-    for i in range(steps):
-        t = (i + 0.5) / steps
-        color = mix(top, bottom, t) + [round(top_alpha + (bottom_alpha - top_alpha) * t, 4)]
-        hi = y1 - (y1 - y0) * i / steps
-        lo = y1 - (y1 - y0) * (i + 1) / steps
-        # Opaque bands overlap by a pixel against seams; translucent ones would darken there.
-        opaque = top_alpha == 1.0 and bottom_alpha == 1.0
-        bands.append(span(f"Band{i}", (0, round(lo, 5)), (1, round(hi, 5)), [image(color, raycast=False)],
-                          offset=(0, 2 if opaque else 0)))
-    return span(name, (0, 0), (1, 1), children=bands)
 
 
 def card(name, layout, children, color=PANEL, components=()):
@@ -160,7 +142,6 @@ def launching():
             "CustomizeCharacterBtn": {"UseConstant": False, "Variable": {"$asset": "Variables/CustomizeCharacter"}},
             "_NumberOfOpenSkins": {"$asset": "Variables/NumberOfOpenSkins"},
             "ReviewManager": ref("ReviewManager")}}], [
-        gradient("Backdrop", TOP, MIDDLE),
         node("Logo", rect((0.5, 0.5), (0, 230), (420, 420)), [image(WHITE, "ui/logo_large.png", raycast=False)]),
         title("VEXMOOR", rect((0.5, 0.5), (0, -80), (1800, 240)), size=200),
         node("Bar", rect((0.5, 0), (0, 230), (1300, 90), pivot=(0.5, 0)), [
@@ -401,7 +382,6 @@ def statistics():
     return node(base, rect(stretch=True), [
         {"type": "StatsManager", "fields": {
             name: canvas(f"{base}/Card/{name}/Value", "Text") for _, name, _ in rows}}], [
-        gradient("Backdrop", TOP, MIDDLE, y0=0.0),
         home_button(screen(1)),
         card("Card", rect(size=(1500, 840)), [
             label("Heading", "Statistics", rect((0.5, 1), (0, -60), (1400, 140), pivot=(0.5, 1)), size=110,
@@ -428,7 +408,6 @@ def themes_screen():
     return node(base, rect(stretch=True), [
         {"type": "ThemeSelector", "fields": {"_ThemeUI": {"$template": "Templates/MenuThemeCard"},
                                              "Content": canvas(f"{base}/Cards/Content")}}], [
-        gradient("Backdrop", TOP, MIDDLE, y0=0.0),
         home_button(screen(1)),
         title("Choose a theme", rect((0.5, 1), (0, -40), (1800, 180), pivot=(0.5, 1)), size=130),
         grid,
@@ -441,7 +420,6 @@ def levels_screen():
     return node(base, rect(stretch=True), [
         {"type": "LevelSelector", "fields": {"LevelIcon": {"$template": "Templates/MenuLevelIcon"},
                                              "_ContentList": canvas(f"{base}/Grid/Content")}}], [
-        gradient("Backdrop", TOP, MIDDLE, y0=0.0),
         wide("Back", rect((0, 1), (50, -60), (340, 150), pivot=(0, 1)), screen(5), "Back", color=GREY, font=64),
         title("Choose a level", rect((0.5, 1), (0, -40), (1800, 180), pivot=(0.5, 1)), size=130),
         grid,
@@ -508,19 +486,18 @@ def scene():
         click_sound(),
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5}}],
         "children": [
-            # Darkens the top and the bottom; the middle, where the player stands, is the camera's colour.
-            gradient("Backdrop", TOP, MIDDLE, steps=28, top_alpha=1.0, bottom_alpha=0.0, y0=0.55, y1=1.0),
-            gradient("BackdropFloor", MIDDLE, BOTTOM, steps=20, top_alpha=0.0, bottom_alpha=1.0, y0=0.0, y1=0.3),
         ] + screens + [review_card()]}
     fields = {"LaunchingScreen": canvas(SCREENS[0])}
     fields.update({f"screen{n}": canvas(SCREENS[n]) for n in range(1, 13)})
     fields.update({"CharacterCamera": ref("CharacterCamera"), "Player": ref("MenuPlayer")})
     objects = [
         ui.game_settings("GameSettings"),
-        # Clears the screen to the backdrop's middle colour; it looks away from the player, which
-        # only the character camera films.
+        # Paints the backdrop behind every screen: dark at the top and the bottom, the middle, where
+        # the player stands, lighter. It looks away from the player, which only the character
+        # camera films.
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 500, 0], "components": [
-            {"type": "Camera", "fields": {"backgroundColor": MIDDLE + [1], "depth": 0, "farClipPlane": 5}}]},
+            {"type": "Camera", "fields": {"backgroundColor": MIDDLE + [1], "depth": 0, "farClipPlane": 5,
+                                          "clearFlags": 3, "backgroundGradient": BACKDROP}}]},
         {"name": "Sun", "rotation": [30, -25, 0], "components": [
             {"type": "Light", "fields": {"type": 0, "color": [1, 0.96, 0.9, 1], "intensity": 1.15, "shadows": True,
                                          "shadowStrength": 0.6}}]},

@@ -25,7 +25,8 @@ VEX_REGISTER(Camera) {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("depth", &Camera::depth)
-        .Field("clearFlags", &Camera::clearFlags);
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundGradient", &Camera::backgroundGradient);
 }
 
 Camera* Camera::Main() {

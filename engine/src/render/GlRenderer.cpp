@@ -182,13 +182,14 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    if (cameras.empty() || cameras.front()->clearFlags != CameraClearFlags::SolidColor) {
+    if (cameras.empty() || (cameras.front()->clearFlags != CameraClearFlags::SolidColor &&
+                            cameras.front()->clearFlags != CameraClearFlags::Gradient)) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const Camera* camera : cameras) DrawCamera(*camera, aspect, light, stats);
+    for (const Camera* camera : cameras) DrawCamera(*camera, width, height, light, stats);
     stats.cameras = static_cast<int>(cameras.size());
 
     if (interface != nullptr) DrawInterface(*interface, width, height, stats);

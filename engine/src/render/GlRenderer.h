@@ -135,7 +135,9 @@ private:
     void UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters);
     LightSetup SetUpLight(float aspect);
     void DrawShadowMap(const LightSetup& light, RenderStats& stats);
-    void DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats);
+    void DrawCamera(const Camera& camera, int width, int height, const LightSetup& light, RenderStats& stats);
+    // The camera's gradient background, over the whole viewport, opaque.
+    void DrawGradientBackground(const Camera& camera, int width, int height);
     // The surface program for a variant, built on first use; nullptr when it does not build.
     Surface* SurfaceFor(int variant, bool textured, bool shadowed, bool edges);
     void UseSurface(Surface& surface, const Camera& camera, const Matrix4x4& viewProjection, const LightSetup& light);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/debug/Log.h"
+#include "engine/math/Color32.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "src/render/GlRenderer.h"
 #include "src/render/TextureCache.h"
+#include "src/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -445,13 +447,59 @@ void GlRenderer::DrawEdgeBatch(const Batch& batch, RenderStats& stats) {
     ++stats.edgeDrawCalls;
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, float aspect, const LightSetup& light, RenderStats& stats) {
+void GlRenderer::DrawGradientBackground(const Camera& camera, int width, int height) {
+    std::vector<GradientStop> stops = camera.backgroundGradient;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
+    // Beyond the end stops their colours hold: the strip runs from the bottom edge to the top.
+    std::vector<float> heights;
+    std::vector<Color> colors;
+    heights.push_back(0.0f);
+    colors.push_back(stops.front().color);
+    for (const GradientStop& stop : stops) {
+        if (!std::isfinite(stop.position)) continue;
+        heights.push_back(std::clamp(stop.position, 0.0f, 1.0f));
+        colors.push_back(stop.color);
+    }
+    heights.push_back(1.0f);
+    colors.push_back(stops.back().color);
+
+    std::vector<UiVertex> strip;
+    strip.reserve(heights.size() * 2);
+    const auto w = static_cast<float>(width);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const Color& c = colors[i];
+        // The window is opaque whatever the stops' alpha.
+        const Color32 color = Color32::FromColor(Color{c.r, c.g, c.b, 1.0f});
+        const float y = heights[i] * static_cast<float>(height);
+        strip.push_back(UiVertex{{0.0f, y}, {0.0f, 0.0f}, color});
+        strip.push_back(UiVertex{{w, y}, {0.0f, 0.0f}, color});
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    plainInterfaceProgram_.Use();
+    glUniform2f(plainInterfaceProgram_.Uniform("uScreenSize"), w, static_cast<float>(height));
+    glBindVertexArray(interfaceArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(UiVertex)), strip.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, int width, int height, const LightSetup& light,
+                            RenderStats& stats) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Matrix4x4 view = camera.ViewMatrix();
     const Matrix4x4 viewProjection = camera.ProjectionMatrix(aspect) * view;
 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    if (camera.clearFlags == CameraClearFlags::Gradient && !camera.backgroundGradient.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawGradientBackground(camera, width, height);
+    } else if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Gradient) {
         const Color& c = camera.backgroundColor;
         // The window is opaque whatever the background's alpha.
         glClearColor(c.r, c.g, c.b, 1.0f);

@@ -188,6 +188,9 @@ void GlRenderer::WarmUp() {
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    // A camera's gradient background: the plain program, unblended.
+    plainInterfaceProgram_.Use();
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -382,6 +382,36 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndClearAsTheirFlagsSay) {
     EXPECT_EQ(renderer_->LastFrameStats().cameras, 1);
 }
 
+TEST_F(RenderSystemTest, AGradientBackgroundRunsThroughItsStopsFromTheBottomUpBehindTheScene) {
+    Camera& camera = AddCamera({0, 0, -10}, Vector3::Zero(), 2.0f);
+    camera.clearFlags = engine::CameraClearFlags::Gradient;
+    // In any order; the end stops' colours hold beyond them.
+    camera.backgroundGradient = {{.position = 0.75f, .color = Color::Blue()},
+                                 {.position = 0.25f, .color = Color::Red()},
+                                 {.position = 0.5f, .color = Color::Green()}};
+    AddShape("Cube", Vector3::Zero(), &MakeMaterial("White", Color::White(), "Unlit"));
+    engine_->RunFrame();
+
+    const auto row = [](float height) { return static_cast<int>(height * HEIGHT); };
+    const Color32 red{255, 0, 0, 255};
+    const Color32 green{0, 255, 0, 255};
+    const Color32 blue{0, 0, 255, 255};
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, 0), IsNearPixel(red, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, row(0.2f)), IsNearPixel(red, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, row(0.375f)), IsNearPixel(Color32{128, 128, 0, 255}, 3));
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, row(0.5f)), IsNearPixel(green, 3));
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, row(0.8f)), IsNearPixel(blue, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 1, HEIGHT - 1), IsNearPixel(blue, 1));
+    // The scene draws over it: the depth was cleared with it.
+    EXPECT_THAT(PixelAt(camera, Vector3::Zero()), IsNearPixel(Color32{255, 255, 255, 255}, 1));
+
+    camera.backgroundGradient.clear();  // no stops: the background colour, as a plain clear
+    camera.backgroundColor = Color::Red();
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(2, HEIGHT - 1), IsNearPixel(red, 1));
+    EXPECT_THAT(PixelAt(camera, Vector3::Zero()), IsNearPixel(Color32{255, 255, 255, 255}, 1));
+}
+
 // --- particles, global shader values, the interface
 
 TEST_F(RenderSystemTest, ParticlesAreDrawnAsSoftSpotsFacingTheCamera) {

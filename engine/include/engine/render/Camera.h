@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/GradientStop.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -11,6 +14,10 @@ enum class CameraClearFlags {
     SolidColor = 0,  // colour (its background colour) and depth
     Depth = 1,       // depth only: it draws over what the cameras before it drew
     Nothing = 2,
+    // colour as a vertical gradient through backgroundGradient's stops (linear between them, the
+    // end stops' colours beyond them), and depth; with no stops, as SolidColor. One opaque pass,
+    // about what a clear costs: cheaper than drawing a sky or a backdrop over a cleared screen.
+    Gradient = 3,
 };
 
 // A view of the scene from its object, looking along the object's +z. Perspective by field of view
@@ -26,6 +33,7 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int depth = 0;  // cameras draw in rising depth order
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    std::vector<GradientStop> backgroundGradient;  // with clearFlags Gradient, in any order
 
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled
     // camera; nullptr when there is none.
