@@ -225,8 +225,10 @@ Decoded<DataPut> DecodeDataPut(std::string_view body) {
         if (value.is_null()) {
             request.changes.emplace_back(key, std::nullopt);
         } else if (value.is_string()) {
-            if (value.get_ref<const std::string&>().size() > MAX_DATA_VALUE)
-                return Invalid("A data value is too long.");
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() > MAX_DATA_VALUE) return Invalid("A data value is too long.");
+            // Text columns of PostgreSQL cannot hold NUL; refused alike on every database.
+            if (text.find('\0') != std::string::npos) return Invalid("A data value may not contain NUL.");
             request.changes.emplace_back(key, value.get<std::string>());
         } else {
             return Invalid("A data value must be a string or null.");
