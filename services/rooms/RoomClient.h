@@ -74,6 +74,9 @@ struct RoomEvents {
     std::function<void(int sender, const ViewState&)> state;
     // Each answered clock ping: its round trip in seconds (for measurements; most games ignore it).
     std::function<void(double roundTrip)> clockSample;
+    // Where the client's "ROOMS: ..." lines go (operations ignored, warnings from the server);
+    // empty: standard error.
+    std::function<void(const std::string& line)> log;
 };
 
 // Codes of joinRandomFailed and createRoomFailed.
