@@ -188,7 +188,7 @@ ServiceResponse AccountService::SignInByEmail(const ServiceRequest& request) {
         return ErrorResponse(401, "InvalidCredentials", INVALID_CREDENTIALS);
     }
     auto lockedAnswer = [&](std::int64_t untilMs) {
-        const std::int64_t wait = (untilMs - now + 999) / 1000;
+        const std::int64_t wait = (untilMs - NowMs() + 999) / 1000;
         ServiceResponse response = Limited(
             "AccountLocked", "Too many failed sign-ins. This account is locked for " + Seconds(wait) + ".", wait);
         response.account = found->account;
