@@ -24,6 +24,7 @@ void GlRenderer::DrawInterface(const UiDrawList& list, int width, int height, Re
     }
     const GLint alphaOnly = interfaceProgram_.Uniform("uAlphaOnly");
     const GlProgram* current = &interfaceProgram_;
+    GLuint sampler = 0;
     glBindVertexArray(interfaceArray_);
     glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
@@ -50,6 +51,12 @@ void GlRenderer::DrawInterface(const UiDrawList& list, int width, int height, Re
         }
         if (command.texture != nullptr) {
             glBindTexture(GL_TEXTURE_2D, textures_.Get(command.texture, frame_));
+            // Pixel-art (not smooth) and tiled pictures keep their own sampling.
+            const GLuint wantedSampler = command.texture->smooth && !command.texture->repeat ? interfaceSampler_ : 0;
+            if (wantedSampler != sampler) {
+                glBindSampler(0, wantedSampler);
+                sampler = wantedSampler;
+            }
             glUniform1f(alphaOnly, command.texture->alphaOnly ? 1.0f : 0.0f);
         }
         glDrawElements(
@@ -57,6 +64,7 @@ void GlRenderer::DrawInterface(const UiDrawList& list, int width, int height, Re
             reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint32_t)));
         ++stats.interfaceCommands;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

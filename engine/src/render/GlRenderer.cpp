@@ -71,6 +71,11 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    glGenSamplers(1, &interfaceSampler_);
+    glSamplerParameteri(interfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(interfaceSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(interfaceSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(interfaceSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     noShadow_ = MakeDepthTexture(1, 1);
     if (valid_) WarmUp();
 }
@@ -84,6 +89,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &interfaceArray_);
     glDeleteBuffers(1, &interfaceVertices_);
     glDeleteBuffers(1, &interfaceIndices_);
+    glDeleteSamplers(1, &interfaceSampler_);
 }
 
 GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed, bool edges) {

@@ -189,6 +189,11 @@ private:
 
     // The interface.
     GLuint interfaceArray_ = 0, interfaceVertices_ = 0, interfaceIndices_ = 0;
+    // Smooth interface pictures: bilinear within the nearest mipmap level. The interface shows its
+    // pictures near their own size, where blending two levels changes little, and a software
+    // rasteriser pays for every texel it reads: half of them, on the menus' frames, is a
+    // millisecond or two.
+    GLuint interfaceSampler_ = 0;
 };
 
 }  // namespace engine

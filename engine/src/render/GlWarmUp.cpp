@@ -185,6 +185,13 @@ void GlRenderer::WarmUp() {
             glBindTexture(GL_TEXTURE_2D, texture);
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
         }
+        // Smooth pictures through the interface's own sampler (see DrawInterface).
+        glBindSampler(0, interfaceSampler_);
+        for (const GLuint texture : pictures) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        }
+        glBindSampler(0, 0);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
