@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
+#include "online/AccountClient.h"
 #include "progress/FileDescriptor.h"
 #include "progress/GameData.h"
 #include "progress/SaveCodec.h"
@@ -302,6 +303,21 @@ std::unique_ptr<GameData> SaveSystem::RecoverFromBackup() {
     // Puts the save file back at once, so that the next start reads it directly.
     WriteRecord(*reading.record);
     return std::move(reading.record);
+}
+
+// --- the online copy
+
+void SaveSystem::GetOnlineUserData() {
+    AccountClient::Game().GetPlayerData(
+        [](const PlayerData& records) {
+            if (const auto score = records.find("Score"); score != records.end())
+                engine::Log::Info(TAG, "Data " + score->second);
+        },
+        [](const AccountFailure& /*failure*/) {});
+}
+
+void SaveSystem::GetGameDataFromCloud() {
+    GetOnlineUserData();
 }
 
 }  // namespace vexmoor

@@ -48,6 +48,13 @@ public:
     // nullptr when there is none (see above). Does not touch GetInstance's record.
     [[nodiscard]] static std::unique_ptr<GameData> GetGameData();
 
+    // Reads the signed-in player's online data (AccountClient::Game). When it comes back with a
+    // "Score" record, "Data <value>" goes to the log; nothing else is done with it, and the local
+    // record is never touched by it. A failed read does nothing.
+    static void GetOnlineUserData();
+    // The same read; kept for callers that fetch the online copy by this name.
+    static void GetGameDataFromCloud();
+
     // Where the files are, in the current data folder.
     [[nodiscard]] static std::filesystem::path SaveFilePath();
     [[nodiscard]] static std::filesystem::path BackupFilePath();

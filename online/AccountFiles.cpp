@@ -1,0 +1,111 @@
+#include "online/AccountFiles.h"
+
+#include <fcntl.h>     // open and its flags
+#include <sys/stat.h>  // fstat, fchmod
+#include <unistd.h>    // read, write, fsync, unlink, getpid
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>  // std::rename
+
+#include "progress/FileDescriptor.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr mode_t PRIVATE_MODE = S_IRUSR | S_IWUSR;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> AccountFiles::Read(const std::filesystem::path& file, std::size_t maxBytes,
+                                              std::string& fault) {
+    fault.clear();
+    // Without blocking (a FIFO in its place would hang the game) and without following a link.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        if (errno != ENOENT)
+            fault = errno == ELOOP ? "a link, which is not followed"
+                                   : "cannot be opened: " + FileDescriptor::ErrorText(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = "not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        fault = "larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) (void)::fchmod(fd.Get(), PRIVATE_MODE);
+    std::string bytes;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
+            return std::nullopt;
+        }
+        if (count == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > maxBytes) {
+            fault = "larger than " + std::to_string(maxBytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+}
+
+bool AccountFiles::Write(const std::filesystem::path& file, std::string_view bytes, std::string& fault) {
+    static std::atomic<unsigned> sequence{0};
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::filesystem::path temporary =
+        file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(sequence.fetch_add(1)));
+    // Created afresh and exclusively: never through a link, never a file someone else opened.
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, PRIVATE_MODE));
+    if (fd.Get() < 0) {
+        fault = "cannot be created: " + FileDescriptor::ErrorText(errno);
+        return false;
+    }
+    // The creation mode is filtered by the umask; 0600 is already the narrowest that works.
+    (void)::fchmod(fd.Get(), PRIVATE_MODE);
+    if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) {
+        fault = "cannot be written: " + FileDescriptor::ErrorText(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (!fd.Close()) {
+        fault = "cannot be written: " + FileDescriptor::ErrorText(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        fault = "cannot be put in place: " + FileDescriptor::ErrorText(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool AccountFiles::Remove(const std::filesystem::path& file, std::string& fault) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
+    fault = "cannot be removed: " + FileDescriptor::ErrorText(errno);
+    return false;
+}
+
+}  // namespace vexmoor
