@@ -131,6 +131,7 @@ public:
 private:
     SqliteDatabase& database_;
     std::unique_ptr<SqliteConnection> connection_;
+    std::unique_lock<std::mutex> writing_;
     bool open_ = false;
 };
 
@@ -147,6 +148,10 @@ public:
         return std::make_unique<SqliteTransaction>(*this, Take(), write);
     }
     [[nodiscard]] std::string_view Dialect() const override { return "sqlite"; }
+
+    // Writers of this process queue here rather than in SQLite's busy handler, which sleeps in
+    // steps of milliseconds; the busy timeout is left for other processes on the same file.
+    std::mutex& WriteMutex() { return writeMutex_; }
 
     void Give(std::unique_ptr<SqliteConnection> connection) {
         {
@@ -186,10 +191,12 @@ private:
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    std::mutex writeMutex_;
 };
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& database, std::unique_ptr<SqliteConnection> connection, bool write)
     : database_(database), connection_(std::move(connection)) {
+    if (write) writing_ = std::unique_lock(database_.WriteMutex());
     try {
         connection_->Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
         open_ = true;
@@ -207,6 +214,7 @@ SqliteTransaction::~SqliteTransaction() {
             // A failed rollback leaves SQLite's own automatic rollback; the connection stays usable.
         }
     }
+    if (writing_.owns_lock()) writing_.unlock();
     database_.Give(std::move(connection_));
 }
 

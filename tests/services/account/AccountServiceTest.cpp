@@ -33,7 +33,9 @@ struct ServiceCase {
 };
 
 // For gtest's listing of the cases.
-[[maybe_unused]] void PrintTo(const ServiceCase& serviceCase, std::ostream* out) { *out << serviceCase.name; }
+[[maybe_unused]] void PrintTo(const ServiceCase& serviceCase, std::ostream* out) {
+    *out << serviceCase.name;
+}
 
 class AccountServiceTest : public ::testing::TestWithParam<std::tuple<AccountDatabase, ServiceCase>> {
 public:
@@ -333,6 +335,51 @@ void PlayerDataNeedsTheOperatorKey(AccountServiceTest& t) {
         std::string("Operator ") + OPERATOR_KEY);
     EXPECT_EQ(otherTitle.status, 404);
     EXPECT_EQ(t.Send("GET", "/v1/data", "").status, 401);
+}
+
+void FirstSignInsOfOneDeviceAtOnceMakeOneAccount(AccountServiceTest& t) {
+    t.Start();
+    // Eight first sign-ins of one device race each other; one of them creates the account and the
+    // others find it (a transaction that loses the race runs again).
+    constexpr int RACERS = 8;
+    std::vector<HttpAnswer> answers(RACERS);
+    std::vector<std::thread> racers;
+    t.Secret("racing-device");
+    const int port = t.Port();
+    for (int i = 0; i < RACERS; ++i) {
+        racers.emplace_back([&, i] {
+            answers[std::size_t(i)] =
+                SendHttp(port, {"POST",
+                                "/v1/login/device",
+                                json{{"title", TITLE}, {"device", "racing-device"}, {"create", true}}.dump(),
+                                {},
+                                "127.5.0." + std::to_string(i + 1)});
+        });
+    }
+    for (auto& racer : racers) racer.join();
+    int created = 0;
+    for (const HttpAnswer& answer : answers) {
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        t.Secret(answer.json["ok"]["token"]);
+        EXPECT_EQ(answer.json["ok"]["account"], answers[0].json["ok"]["account"]);
+        created += answer.json["ok"]["created"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(t.Count("accounts"), "1");
+    EXPECT_EQ(t.Count("sessions"), std::to_string(RACERS));
+}
+
+void SignInUpgradesAnOlderPasswordHash(AccountServiceTest& t) {
+    t.Start();
+    t.NewRegisteredAccount("upgrade-device", "upgrade@example.com", "upgrade password", "upgrader");
+    EXPECT_EQ(t.Count("accounts", "password_hash LIKE '%,t=2,%'"), "1");
+    // The service now hashes at three passes: the next sign-in with the right password re-hashes.
+    t.Start({"--password-ops", "3"});
+    EXPECT_EQ(t.EmailSignIn("upgrade@example.com", "wrong password").status, 401);
+    EXPECT_EQ(t.Count("accounts", "password_hash LIKE '%,t=2,%'"), "1") << "a wrong password changes no hash";
+    EXPECT_EQ(t.EmailSignIn("upgrade@example.com", "upgrade password").status, 200);
+    EXPECT_EQ(t.Count("accounts", "password_hash LIKE '%,t=3,%'"), "1");
+    EXPECT_EQ(t.EmailSignIn("upgrade@example.com", "upgrade password").status, 200);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -662,6 +709,8 @@ const ServiceCase CASES[] = {
     {"CredentialsAreUniquePerTitleCaseFolded", CredentialsAreUniquePerTitleCaseFolded},
     {"UnlinkThenForceLinkMovesTheDevice", UnlinkThenForceLinkMovesTheDevice},
     {"PlayerDataNeedsTheOperatorKey", PlayerDataNeedsTheOperatorKey},
+    {"FirstSignInsOfOneDeviceAtOnceMakeOneAccount", FirstSignInsOfOneDeviceAtOnceMakeOneAccount},
+    {"SignInUpgradesAnOlderPasswordHash", SignInUpgradesAnOlderPasswordHash},
     {"RepeatedWrongPasswordsLockOnlyThatAccount", RepeatedWrongPasswordsLockOnlyThatAccount},
     {"AFloodFromOneAddressIsSlowed", AFloodFromOneAddressIsSlowed},
     {"HostileInputIsRefusedAndStoresNothing", HostileInputIsRefusedAndStoresNothing},
