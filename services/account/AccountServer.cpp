@@ -31,6 +31,10 @@ constexpr std::size_t MIN_MEM_LIMIT = 19 * 1024 * 1024;
 // Why the settings cannot run a service; none when they can.
 std::optional<std::string> CheckSettings(const AccountSettings& s) {
     if (s.database.empty()) return "no database is set (\"sqlite:<path>\" or \"postgresql://...\")";
+    if (s.database.rfind("sqlite:", 0) != 0 && s.database.rfind("postgresql://", 0) != 0 &&
+        s.database.rfind("postgres://", 0) != 0) {
+        return "the database must be \"sqlite:<path>\" or a \"postgresql://...\" URI";
+    }
     if (s.port < 0 || s.port > 65535) return "the port must be between 0 and 65535";
     if (s.tlsCertificate.empty() != s.tlsKey.empty()) return "TLS needs both a certificate and a key";
     if (s.threads < 1 || s.threads > 1024) return "threads must be between 1 and 1024";
