@@ -23,6 +23,9 @@ VEX_REGISTER(ChallengeDownGroundScript) {
     type.Field("Ground", &ChallengeDownGroundScript::Ground)
         .Field("Scale", &ChallengeDownGroundScript::Scale)
         .Field("AddLevel", &ChallengeDownGroundScript::AddLevel)
+        // Set by code, but registered so that a copy of a prepared challenge (the run manager's
+        // checkpoint copy of the level) points at its own copy of the next piece.
+        .Field("GroundClone2", &ChallengeDownGroundScript::GroundClone2)
         .Method("Restart", &ChallengeDownGroundScript::Restart);
 }
 
@@ -34,6 +37,9 @@ ChallengeDownGroundScript::Draw ChallengeDownGroundScript::RangesFor(int level) 
 }
 
 void ChallengeDownGroundScript::Start() {
+    // A copy of a prepared piece (the run manager's checkpoint copy of the level) keeps the next
+    // piece copied with it; preparing another would leave one behind that nothing shows.
+    if (GroundClone2) return;
     if (!Ground) {
         engine::Log::Error("LEVEL",
                            "challenge piece " + Owner().Name() + " has no Ground to copy: the challenge ends here");
