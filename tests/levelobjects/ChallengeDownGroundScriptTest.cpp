@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GameEvent.h"
+#include "core/Helpers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +20,7 @@
 #include "levelobjects/ChallengeProgess.h"
 #include "src/debug/LogCapture.h"
 #include "support/ChallengePiecesTestSupport.h"
+#include "support/LevelPlaySupport.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {
@@ -239,6 +241,59 @@ TEST_F(ChallengeDownGroundScriptTest, APieceWithNothingToCopySaysSoAndStops) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "challenge piece Lonely has no Ground to copy"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 1u);
     EXPECT_FALSE(piece.GetComponent<ChallengeDownGroundScript>()->GroundClone2);
+}
+
+}  // namespace
+}  // namespace vexmoor
+
+namespace vexmoor {
+namespace {
+
+// The real player landing on the pieces, the challenge set high over the first beach level.
+class ChallengeRideTest : public testsupport::LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        ChallengeDownGroundScript::ResetForTests();
+        engine::Random::SeedShared(3);
+        Load(Helpers::EASY_MODE);
+        StartRun();
+    }
+    void TearDown() override {
+        ChallengeDownGroundScript::ResetForTests();
+        LevelPlayTest::TearDown();
+    }
+    // The player set down just over the middle of `piece`, run until it is landed on.
+    bool SetDownOn(GameObject& piece) {
+        const Vector3 top = piece.GetTransform().Position() + Vector3{0.0f, 0.25f, 0.0f};
+        Manager().currentPlayer->GetTransform().SetPosition(top + Vector3{0.0f, 0.6f, 0.0f});
+        auto& body = *Below(*Manager().currentPlayer, "Barrel").GetComponent<engine::Rigidbody>();
+        body.SetVelocity(Vector3::Zero());
+        return RunUntil([&] { return piece.GetComponent<ChallengeDownGroundScript>()->isCollided; }, 60);
+    }
+};
+
+TEST_F(ChallengeRideTest, ThePlayerLandingOnThePiecesRaisesTheLevelAndShowsTheWayOn) {
+    GameObject& challenge = testsupport::PlacePiece(Assets(), "DownMoveChallenge", {0.0f, 12.0f, 0.0f});
+    engine_->RunFrame();
+    engine::Transform& pieces = *challenge.GetTransform().Find("Pieces");
+    ASSERT_EQ(pieces.ChildCount(), 3);
+    GameObject& first = pieces.GetChild(1)->Owner();
+    GameObject& second = pieces.GetChild(2)->Owner();
+    engine::Text& label = *challenge.GetTransform().Find("LevelLabel/Text")->Owner().GetComponent<engine::Text>();
+    EXPECT_EQ(label.text, "Level 0");
+
+    ASSERT_TRUE(SetDownOn(first));
+    EXPECT_EQ(ChallengeDownGroundScript::Level, 1);
+    EXPECT_EQ(label.text, "Level 1");
+    EXPECT_TRUE(second.ActiveSelf());
+
+    ASSERT_TRUE(SetDownOn(second));
+    engine_->RunFrame();
+    EXPECT_EQ(ChallengeDownGroundScript::Level, 2);
+    EXPECT_EQ(label.text, "Level 2");
+    EXPECT_EQ(&pieces.GetChild(1)->Owner(), &second) << "the first piece is gone";
+    EXPECT_EQ(Status(), GameStatus::GameRunning);
 }
 
 }  // namespace
