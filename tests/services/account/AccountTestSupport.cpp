@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/account/AccountLaunchSupport.h"
 #include "services/account/SqlDatabase.h"
 
 #include <arpa/inet.h>
@@ -21,45 +22,13 @@
 #include <cstring>
 #include <thread>
 
-extern char** environ;
-
 namespace vexmoor::testsupport {
 
 namespace {
 
-constexpr const char* POSTGRES_BIN = "/usr/lib/postgresql/15/bin/";
-constexpr int POSTGRES_PORT = 5432;  // names the socket file only: the cluster listens on no TCP port
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-// Runs a program to its end, its output appended to `log`; its exit status (-1 if it could not run).
-int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The cluster's programs run as "nobody" when we are root.
-std::vector<std::string> AsClusterUser(std::vector<std::string> argv) {
-    if (::geteuid() != 0) return argv;
-    std::vector<std::string> wrapped = {"/usr/sbin/runuser", "-u", "nobody", "--"};
-    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
-    return wrapped;
 }
 
 HttpAnswer ParseAnswer(const std::string& raw) {
@@ -165,127 +134,30 @@ PostgresCluster& PostgresCluster::Shared() {
 }
 
 PostgresCluster::PostgresCluster()
-    : folder_(std::filesystem::temp_directory_path() / ("vexmoor-account-pg-" + std::to_string(::getpid()))) {}
+    : cluster_(std::make_unique<ScratchPostgres>(std::filesystem::temp_directory_path() /
+                                                 ("vexmoor-account-pg-" + std::to_string(::getpid())))) {}
+
+PostgresCluster::~PostgresCluster() = default;
 
 std::string PostgresCluster::NewDatabase() {
     if (!started_) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        if (::geteuid() == 0 && ::chown(folder_.c_str(), 65534, 65534) != 0) {
-            ADD_FAILURE() << "cannot hand " << folder_ << " to nobody";
-        }
-        const auto log = folder_ / "setup.log";
-        const int initialised =
-            RunProgram(AsClusterUser({std::string(POSTGRES_BIN) + "initdb", "-D", (folder_ / "data").string(), "-U",
-                                      "postgres", "-A", "trust", "-E", "UTF8", "--no-sync"}),
-                       folder_ / "initdb.log");
-        EXPECT_EQ(initialised, 0) << "initdb failed (PostgreSQL 15 is installed by scripts/setup); see "
-                                  << folder_ / "initdb.log";
-        // fsync off: the tests crash the service, never the database server.
-        const std::string options = "-p " + std::to_string(POSTGRES_PORT) + " -k " + folder_.string() +
-                                    " -c listen_addresses='' -c fsync=off -c max_connections=200";
-        const int startedStatus =
-            RunProgram(AsClusterUser({std::string(POSTGRES_BIN) + "pg_ctl", "-D", (folder_ / "data").string(), "-l",
-                                      (folder_ / "server.log").string(), "-o", options, "-w", "start"}),
-                       folder_ / "pg_ctl.log");
-        EXPECT_EQ(startedStatus, 0) << "the PostgreSQL cluster did not start; see " << folder_ / "server.log";
-        started_ = initialised == 0 && startedStatus == 0;
-        (void)log;
+        const std::string problem = cluster_->Start();
+        EXPECT_EQ(problem, "");
+        started_ = problem.empty();
     }
-    const std::string name = "account_" + std::to_string(++databases_);
-    const int created =
-        RunProgram({std::string(POSTGRES_BIN) + "psql", "-h", folder_.string(), "-p", std::to_string(POSTGRES_PORT),
-                    "-U", "postgres", "-d", "postgres", "-q", "-c", "CREATE DATABASE " + name},
-                   folder_ / "psql.log");
-    EXPECT_EQ(created, 0) << "cannot create a database; see " << folder_ / "psql.log";
-    return "postgresql://postgres@/" + name + "?host=" + folder_.string() + "&port=" + std::to_string(POSTGRES_PORT);
+    const auto uri = cluster_->NewDatabase("account_" + std::to_string(++databases_));
+    EXPECT_TRUE(uri.has_value()) << "cannot create a database; see " << cluster_->Folder() / "psql.log";
+    return uri.value_or("postgresql://postgres@/missing");
 }
 
 void PostgresCluster::Stop() {
-    if (!started_) return;
+    cluster_->Stop();
     started_ = false;
-    RunProgram(AsClusterUser({std::string(POSTGRES_BIN) + "pg_ctl", "-D", (folder_ / "data").string(), "-m",
-                              "immediate", "-w", "stop"}),
-               folder_ / "pg_ctl.log");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 AccountProcess::AccountProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<std::string> argv = {VEXMOOR_ACCOUNT_EXE};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        pid_ = -1;
-        ADD_FAILURE() << "cannot start " << VEXMOOR_ACCOUNT_EXE;
-        return;
-    }
-    std::string printed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (printed.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{out[0], POLLIN, 0};
-        if (::poll(&ready, 1, 100) <= 0) continue;
-        char buffer[256];
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        printed.append(buffer, std::size_t(n));
-    }
-    ::close(out[0]);
-    static constexpr std::string_view PREFIX = "listening on ";
-    const auto colon = printed.rfind(':');
-    if (printed.rfind(PREFIX, 0) != 0 || colon == std::string::npos) {
-        ADD_FAILURE() << "the service did not start: printed \"" << printed << "\"; see " << log;
-        Kill();
-        return;
-    }
-    port_ = std::atoi(printed.c_str() + colon + 1);
-}
-
-AccountProcess::~AccountProcess() {
-    if (pid_ > 0) Stop();
-}
-
-void AccountProcess::Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    port_ = 0;
-}
-
-int AccountProcess::Stop() {
-    if (pid_ <= 0) return -1;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            port_ = 0;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Kill();
-    return -1;
+    const std::string problem = service_.Launch(VEXMOOR_ACCOUNT_EXE, arguments, log);
+    EXPECT_EQ(problem, "");
 }
 
 AccountDatabaseFixture NewAccountDatabase(AccountDatabase kind, const std::filesystem::path& folder) {

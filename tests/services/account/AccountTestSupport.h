@@ -3,6 +3,8 @@
 // send what a well-behaved one would not (any source address on 127/8, broken requests).
 #pragma once
 
+#include "services/account/AccountLaunchSupport.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/types.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,7 +62,8 @@ public:
 
 private:
     PostgresCluster();
-    std::filesystem::path folder_;
+    ~PostgresCluster();
+    std::unique_ptr<ScratchPostgres> cluster_;
     bool started_ = false;
     int databases_ = 0;
 };
@@ -70,19 +74,17 @@ public:
     // Starts VEXMOOR_ACCOUNT_EXE with `arguments`, its standard error appended to `log`, and waits
     // for its "listening on" line. Fails the test (and Port() stays 0) if it does not come.
     AccountProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log);
-    ~AccountProcess();
     AccountProcess(const AccountProcess&) = delete;
     AccountProcess& operator=(const AccountProcess&) = delete;
 
-    [[nodiscard]] int Port() const { return port_; }
+    [[nodiscard]] int Port() const { return service_.Port(); }
     // SIGKILL, then reaped: nothing of the service runs afterwards.
-    void Kill();
+    void Kill() { service_.Kill(); }
     // SIGTERM, then reaped; the exit status (-1 when it did not end within 10 s and was killed).
-    int Stop();
+    int Stop() { return service_.Stop(); }
 
 private:
-    pid_t pid_ = -1;
-    int port_ = 0;
+    LaunchedService service_;
 };
 
 // The database a test's service uses, fresh for each test.
