@@ -1,7 +1,6 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/FloatVariable.h"
 #include "core/MyGameManager.h"
@@ -11,6 +10,10 @@
 #include "engine/time/Time.h"
 
 namespace vexmoor {
+
+namespace {
+constexpr float HOLD_BACK_DECELERATION = 3.0f;  // m/s^2 the rider can brake the barrel by leaning back
+}  // namespace
 
 Autopilot::Autopilot(AutopilotSettings settings) : settings_(settings), random_(settings.seed) {
     if (settings_.maxOpeningPushFrames > 0) {
@@ -43,13 +46,42 @@ Autopilot::Side Autopilot::Decide() {
     const FloatVariable* speedVariable =
         engine::Engine::Current().Assets().Load<FloatVariable>("Variables/BarrelSpeed");
     const float speed = speedVariable != nullptr ? speedVariable->Value : 0.0f;
-    const float wanted =
-        std::clamp(settings_.speedGain * (settings_.cruiseSpeed - speed), -settings_.maxLean, settings_.maxLean);
+    float cruise = settings_.cruiseSpeed;
+    if (settings_.lookAhead) {
+        // The shared view when one runs (every level run has one), else a look of its own.
+        const CourseView* shared = CourseView::Shared();
+        if (shared != nullptr && shared->Seeing()) {
+            ahead_ = shared->Ahead();
+            cruise = CruiseFor(ahead_, speed);
+        } else if (eyes_.LookAtPlayer(*manager, speed)) {
+            ahead_ = eyes_.Ahead();
+            cruise = CruiseFor(ahead_, speed);
+        }
+    }
+    wantedSpeed_ = cruise;
+    const float wanted = std::clamp(settings_.speedGain * (cruise - speed), -settings_.maxLean, settings_.maxLean);
     // Where the lean is heading, a little ahead: steer against a fall before it shows.
     const float predicted = lean + settings_.leanRateGain * leanRate;
     if (predicted < wanted - settings_.leanBand) return Side::Right;
     if (predicted > wanted + settings_.leanBand) return Side::Left;
     return Side::None;
+}
+
+float Autopilot::CruiseFor(const CourseAhead& ahead, float speed) const {
+    float cruise = settings_.cruiseSpeed;
+    // Speed for a wide gap is built up while the ground still carries the barrel: look as far as
+    // the run-up it needs.
+    if (ahead.gap && ahead.gapLength > settings_.easyGap)
+        cruise = std::min(settings_.maxCruiseSpeed,
+                          std::max(cruise, cruise + settings_.gapSpeedGain * (ahead.gapLength - settings_.easyGap)));
+    // Something in the way (a wall too high to roll over, a body in the path): stop short of it,
+    // starting as late as braking allows, and wait until it has cleared.
+    const float stopping = speed > 0.0f ? speed * speed / (2.0f * HOLD_BACK_DECELERATION) : 0.0f;
+    const bool wallAhead = ahead.wall && ahead.wallRise > settings_.climbableStep &&
+                           ahead.wallDistance < stopping + settings_.holdBackMargin;
+    const bool bodyAhead = ahead.blocked && ahead.blockedDistance < stopping + settings_.holdBackMargin;
+    if (wallAhead || bodyAhead) cruise = 0.0f;
+    return cruise;
 }
 
 }  // namespace vexmoor

@@ -70,10 +70,18 @@ LevelRun::LevelRun(engine::Engine& engine, LevelRunOptions options) : engine_(en
 LevelRun::~LevelRun() {
     recorder_.Stop();
     if (autopilot_) engine_.RemoveSubsystem(*autopilot_);
+    engine_.RemoveSubsystem(view_);
 }
 
 LevelRunResult LevelRun::Run() {
     LevelRunResult result;
+    struct ControllerGuard {
+        engine::Engine& engine;
+        engine::Subsystem* controller;
+        ~ControllerGuard() {
+            if (controller != nullptr) engine.RemoveSubsystem(*controller);
+        }
+    };
     engine::SceneManager& scenes = engine_.Scenes();
     if (options_.buildIndex < 0 || options_.buildIndex >= scenes.SceneCount()) {
         result.error = "no scene " + std::to_string(options_.buildIndex) + " in the build list";
@@ -93,6 +101,10 @@ LevelRunResult LevelRun::Run() {
     engine::Prefs::Save();
 
     engine::InputSystem& input = engine_.GetOrCreateSubsystem<engine::InputSystem>();
+    // The look ahead comes first, so that a controller reads this frame's; a replay looks too, so
+    // that it queries the physics world exactly as its recording did.
+    engine_.AddSubsystem(view_);
+    view_.Share();
     if (options_.replay) {
         engine::InputScriptLoad loaded = engine::InputScript::Load(*options_.replay);
         if (!loaded) {
@@ -100,11 +112,18 @@ LevelRunResult LevelRun::Run() {
             return result;
         }
         input.PlayScript(std::move(*loaded.script));
+    } else if (options_.script) {
+        input.PlayScript(*options_.script);
     } else if (options_.autopilot) {
         autopilot_ = std::make_unique<Autopilot>(*options_.autopilot);
         engine_.AddSubsystem(*autopilot_);
     }
-    if (options_.record) recorder_.Start(input);
+    // A controller of the caller's steers only a run that nothing else steers.
+    engine::Subsystem* controller =
+        options_.replay || options_.script || options_.autopilot ? nullptr : options_.controller;
+    if (controller != nullptr) engine_.AddSubsystem(*controller);
+    const ControllerGuard removeController{engine_, controller};
+    if (options_.record || options_.keepRecording) recorder_.Start(input);
 
     if (!scenes.LoadSceneNow(options_.buildIndex) || MyGameManager::GetInstance() == nullptr) {
         result.error = "the level scene did not start a run";
@@ -138,6 +157,7 @@ LevelRunResult LevelRun::Run() {
         }
         if (options_.traceEvery > 0 && result.frames % options_.traceEvery == 0) Trace(*manager, result.frames);
         if (status == GameStatus::GameLost || status == GameStatus::LevelFinished) break;
+        if (options_.watch && !options_.watch(*manager, result.frames)) break;
     }
     if (const MyGameManager* manager = MyGameManager::GetInstance()) {
         result.status = manager->getGameStatus();
@@ -145,11 +165,12 @@ LevelRunResult LevelRun::Run() {
     }
     result.gameSeconds = engine::Time::GameTimeAsDouble();
     result.stateHash = HashRunState();
+    recorder_.Stop();
     if (options_.record) {
-        recorder_.Stop();
         std::string error;
         if (!recorder_.Save(*options_.record, &error)) engine::Log::Error("APP", "cannot save the recording: " + error);
     }
+    if (options_.keepRecording) result.recording = recorder_.Script();
     return result;
 }
 

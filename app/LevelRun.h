@@ -2,19 +2,25 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/CourseView.h"
 #include "core/GameStatus.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 class Engine;
-}
+class Subsystem;
+}  // namespace engine
 
 namespace vexmoor {
+
+class MyGameManager;
 
 struct LevelRunOptions {
     int buildIndex = 1;  // a theme's scene
@@ -23,7 +29,13 @@ struct LevelRunOptions {
     int maxFrames = 60 * 300;
     std::optional<AutopilotSettings> autopilot;   // play by the autopilot
     std::optional<std::filesystem::path> replay;  // or play this input script
+    std::optional<engine::InputScript> script;    // or this one, already read
+    engine::Subsystem* controller = nullptr;      // or let this one steer (not owned; added for the run)
     std::optional<std::filesystem::path> record;  // write the run's input here
+    bool keepRecording = false;                   // hand the run's input back in the result
+    // After every frame of the run, with the number of frames run so far: false ends the run there
+    // (a search that has seen enough of it).
+    std::function<bool(const MyGameManager& manager, int frames)> watch;
     int traceEvery = 0;  // > 0: every so many frames, log the rider's lean, the barrel and the damage
 };
 
@@ -34,7 +46,8 @@ struct LevelRunResult {
     float levelTime = 0.0f;  // seconds of running
     int frames = 0;
     double gameSeconds = 0.0;
-    std::uint64_t stateHash = 0;  // HashRunState at the end
+    std::uint64_t stateHash = 0;                   // HashRunState at the end
+    std::optional<engine::InputScript> recording;  // with keepRecording: the run's input
 
     [[nodiscard]] bool Finished() const { return status == GameStatus::LevelFinished; }
     [[nodiscard]] bool Lost() const { return status == GameStatus::GameLost; }
@@ -56,6 +69,7 @@ public:
 private:
     engine::Engine& engine_;
     LevelRunOptions options_;
+    CourseView view_;  // the run's shared look ahead, whoever steers
     std::unique_ptr<Autopilot> autopilot_;
     engine::InputRecorder recorder_;
 };

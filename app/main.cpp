@@ -2,6 +2,7 @@
 // closed; --headless runs without either on a virtual clock for --frames frames or, with
 // --autopilot or --replay, until one level is over (at most --frames frames);
 // --deliver-reminders shows the reminders that are due and exits.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/LevelRun.h"
+#include "app/ProofTools.h"
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/AssetDatabase.h"
@@ -57,9 +59,16 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool deliverReminders = false;
-    std::optional<std::string> accountUrl;  // none: the game runs the account service itself
-    std::optional<std::string> rooms;       // none: the game runs a room server itself
-    std::vector<std::string> given;         // every option on the command line, in order
+    bool findProof = false;                      // --find-proof
+    std::optional<std::filesystem::path> proof;  // --proof FILE
+    bool ladder = false;                         // --ladder
+    std::optional<std::filesystem::path> out;    // --out FILE, with --find-proof
+    int budget = 1500;                           // --budget N, with --find-proof
+    int starts = 20;                             // --starts N, with --ladder
+    bool verbose = false;                        // --verbose, with the proof tools
+    std::optional<std::string> accountUrl;       // none: the game runs the account service itself
+    std::optional<std::string> rooms;            // none: the game runs a room server itself
+    std::vector<std::string> given;              // every option on the command line, in order
 };
 
 // What --deliver-reminders may come with: where the data and the icons are, and --headless,
@@ -86,6 +95,9 @@ void PrintUsage() {
                  "               [--window WxH] [--data-dir DIR] [--assets DIR]\n"
                  "               [--account-url URL] [--rooms HOST:PORT]\n"
                  "       vexmoor --deliver-reminders [--data-dir DIR] [--assets DIR]\n"
+                 "       vexmoor --find-proof --scene S [--level N] [--difficulty D] [--out FILE] [--budget N]\n"
+                 "       vexmoor --proof FILE\n"
+                 "       vexmoor --ladder [--scene S] [--level N] [--starts N]\n"
                  "  --headless        no window and no sound; a virtual clock of 60 frames per second\n"
                  "  --scene S         build index or name of the scene to start (default 0, the main menu;\n"
                  "                    with --autopilot or --replay, 1, the first theme)\n"
@@ -108,7 +120,14 @@ void PrintUsage() {
                  "  --rooms HOST:PORT the room server of the online arena (default: the game runs one\n"
                  "                    itself on 127.0.0.1 when the lobby opens)\n"
                  "  --deliver-reminders  show the game's reminders that are due on the desktop, forget them\n"
-                 "                    and exit (no window, no sound; for a timer: see docs/reminders.md)\n";
+                 "                    and exit (no window, no sound; for a timer: see docs/reminders.md)\n"
+                 "  --find-proof      find an input that finishes the level (the autopilot's, else a search's)\n"
+                 "                    and write it as a level proof to --out FILE (see docs/proofs.md)\n"
+                 "  --budget N        with --find-proof: rides the search may play (default 1500)\n"
+                 "  --proof FILE      replay a level proof headless; exit 0 when it still finishes the level\n"
+                 "  --ladder          play every level (or --scene's, --level's) --starts times per rung of the\n"
+                 "                    difficulty ladder and print the finish rates (default 20 starts)\n"
+                 "  --verbose         with the proof tools: every ride in the log\n";
 }
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -128,10 +147,17 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.autopilot = true;
         } else if (arg == "--deliver-reminders") {
             options.deliverReminders = true;
+        } else if (arg == "--find-proof") {
+            options.findProof = true;
+        } else if (arg == "--ladder") {
+            options.ladder = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--scene" || arg == "--frames" || arg == "--level" || arg == "--difficulty" ||
                    arg == "--trace" || arg == "--seed" || arg == "--record" || arg == "--replay" ||
                    arg == "--screenshot" || arg == "--data-dir" || arg == "--assets" || arg == "--window" ||
-                   arg == "--account-url" || arg == "--rooms") {
+                   arg == "--account-url" || arg == "--rooms" || arg == "--proof" || arg == "--out" ||
+                   arg == "--budget" || arg == "--starts") {
             const auto v = value();
             if (!v) {
                 std::cerr << "vexmoor: " << arg << " needs a value\n";
@@ -139,9 +165,12 @@ std::optional<Options> Parse(int argc, char** argv) {
             }
             if (arg == "--scene") {
                 options.scene = std::string(*v);
-            } else if (arg == "--record" || arg == "--replay" || arg == "--screenshot") {
+            } else if (arg == "--record" || arg == "--replay" || arg == "--screenshot" || arg == "--proof" ||
+                       arg == "--out") {
                 (arg == "--record"   ? options.record
                  : arg == "--replay" ? options.replay
+                 : arg == "--proof"  ? options.proof
+                 : arg == "--out"    ? options.out
                                      : options.screenshot) = std::filesystem::path(*v);
             } else if (arg == "--seed") {
                 auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), options.seed);
@@ -149,11 +178,14 @@ std::optional<Options> Parse(int argc, char** argv) {
                     std::cerr << "vexmoor: --seed needs a whole number, got '" << *v << "'\n";
                     return std::nullopt;
                 }
-            } else if (arg == "--frames" || arg == "--level" || arg == "--difficulty" || arg == "--trace") {
-                int& number = arg == "--frames"  ? options.frames
-                              : arg == "--level" ? options.level
-                              : arg == "--trace" ? options.trace
-                                                 : options.difficulty;
+            } else if (arg == "--frames" || arg == "--level" || arg == "--difficulty" || arg == "--trace" ||
+                       arg == "--budget" || arg == "--starts") {
+                int& number = arg == "--frames"   ? options.frames
+                              : arg == "--level"  ? options.level
+                              : arg == "--trace"  ? options.trace
+                              : arg == "--budget" ? options.budget
+                              : arg == "--starts" ? options.starts
+                                                  : options.difficulty;
                 auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), number);
                 if (error != std::errc{} || end != v->data() + v->size() || number < 0) {
                     std::cerr << "vexmoor: " << arg << " needs a whole number, got '" << *v << "'\n";
@@ -207,6 +239,36 @@ std::optional<std::string> CheckDataFolder(const std::string& what, const std::f
     return std::nullopt;
 }
 
+bool Given(const Options& options, std::string_view option) {
+    return std::find(options.given.begin(), options.given.end(), option) != options.given.end();
+}
+
+// The proof tools play their own runs: one of them at a time, without the options of a game run.
+std::optional<std::string> CheckProofTools(const Options& options) {
+    const int tools = int{options.findProof} + int{options.proof.has_value()} + int{options.ladder};
+    if (tools == 0) {
+        for (const char* own : {"--out", "--budget", "--starts", "--verbose"})
+            if (Given(options, own)) return std::string(own) + " goes with --find-proof, --proof or --ladder";
+        return std::nullopt;
+    }
+    if (tools > 1) return "--find-proof, --proof and --ladder each run on their own: choose one";
+    for (const char* other : {"--autopilot", "--replay", "--record", "--seed", "--trace", "--screenshot", "--window",
+                              "--frames", "--deliver-reminders", "--account-url", "--rooms", "--data-dir"})
+        if (Given(options, other)) return std::string(other) + " does not go with the proof tools";
+    if (options.findProof && !options.scene) return "--find-proof needs --scene (a theme's scene)";
+    if (options.out && !options.findProof) return "--out goes with --find-proof";
+    if (options.out)
+        if (auto problem = CheckParentFolder("--out", *options.out)) return problem;
+    if (options.proof) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(*options.proof, error))
+            return "--proof: " + options.proof->string() + " is not a proof: no such file, or not a regular one";
+    }
+    if (options.budget < 1) return "--budget needs at least one ride";
+    if (options.starts < 1) return "--starts needs at least one start";
+    return std::nullopt;
+}
+
 // What the options cannot mean, found before anything runs; none when they are fine.
 std::optional<std::string> CheckOptions(const Options& options) {
     if (options.deliverReminders)
@@ -215,6 +277,7 @@ std::optional<std::string> CheckOptions(const Options& options) {
                 return "--deliver-reminders delivers the due reminders and exits: it takes --data-dir and --assets, "
                        "not " +
                        option;
+    if (auto problem = CheckProofTools(options)) return problem;
     if (options.difficulty < 1 || options.difficulty > 3)
         return "--difficulty is 1 (easy), 2 (medium) or 3 (hard), not " + std::to_string(options.difficulty);
     if (options.autopilot && options.replay) return "--autopilot and --replay each play the level: choose one";
@@ -406,6 +469,22 @@ bool DataFolderChosen(const Options& options) {
     return options.dataDir.has_value() || (home != nullptr && *home != '\0');
 }
 
+// --find-proof, --proof, --ladder: headless runs in engines of their own, each in a fresh scratch
+// data folder, so that one run never depends on the one before.
+int RunProofTool(const Options& options) {
+    if (options.proof) return vexmoor::ReplayProofCommand(options.assets, *options.proof);
+    vexmoor::ProofCommand command;
+    command.assets = options.assets;
+    command.scene = options.scene.value_or("");
+    if (Given(options, "--level")) command.level = options.level;
+    command.difficulty = options.difficulty;
+    command.out = options.out;
+    command.budget = options.budget;
+    command.starts = options.starts;
+    command.verbose = options.verbose;
+    return options.findProof ? vexmoor::FindProofCommand(command) : vexmoor::LadderCommand(command);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -416,6 +495,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->deliverReminders) return DeliverReminders(*options);
+    if (options->findProof || options->proof || options->ladder) return RunProofTool(*options);
     if (!options->headless && !DisplayAvailable()) {
         std::cerr << "vexmoor: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset);\n"
                      "         run with --headless (add --autopilot to watch the autopilot play in the log)\n";

@@ -1,0 +1,90 @@
+#include "app/Ladder.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/LadderRider.h"
+#include "app/LevelRun.h"
+
+namespace vexmoor {
+
+namespace {
+constexpr int OPENING_PUSH_FRAMES = 20;                // the autopilot's perturbed start, as the playability check's
+constexpr float OPENING_PUSH_SECONDS = 20.0f / 60.0f;  // the same for a ladder rider
+constexpr float MIN_PUSH_SECONDS = 0.1f;
+}  // namespace
+
+std::vector<LadderColumn> DefaultLadder() {
+    return {
+        {.name = "autopilot d1", .difficulty = 1, .autopilot = true},
+        {.name = "autopilot d2", .difficulty = 2, .autopilot = true},
+        {.name = "0.10 s d1", .difficulty = 1, .reactionSeconds = 0.1f},
+        {.name = "0.25 s d1", .difficulty = 1, .reactionSeconds = 0.25f},
+        {.name = "0.50 s d1", .difficulty = 1, .reactionSeconds = 0.5f},
+    };
+}
+
+LadderRow PlayLadderRow(IsolatedRuns& runs, const IsolatedRuns::Theme& theme, int level,
+                        const std::vector<LadderColumn>& columns, int starts,
+                        const std::function<void(const std::string&)>& progress) {
+    LadderRow row{.theme = theme.name, .level = level, .finished = {}, .starts = starts};
+    for (const LadderColumn& column : columns) {
+        int finished = 0;
+        for (int seed = 1; seed <= starts; ++seed) {
+            LevelRunOptions options;
+            options.buildIndex = theme.buildIndex;
+            options.level = level;
+            options.difficulty = column.difficulty;
+            std::unique_ptr<LadderRider> rider;
+            if (column.autopilot) {
+                options.autopilot = AutopilotSettings{.seed = static_cast<std::uint64_t>(seed),
+                                                      .maxOpeningPushFrames = OPENING_PUSH_FRAMES};
+            } else {
+                rider = std::make_unique<LadderRider>(LadderRiderSettings{
+                    .reactionSeconds = column.reactionSeconds,
+                    .reactionJitterSeconds = column.reactionSeconds * 0.2f,
+                    .minPushSeconds = MIN_PUSH_SECONDS,
+                    .seed = static_cast<std::uint64_t>(seed),
+                    .maxOpeningPushSeconds = OPENING_PUSH_SECONDS,
+                });
+                options.controller = rider.get();
+            }
+            const LevelRunResult result = runs.Play(options);
+            if (result.Finished()) ++finished;
+            if (progress)
+                progress(theme.name + " level " + std::to_string(level + 1) + ", " + column.name + ", seed " +
+                         std::to_string(seed) + ": " +
+                         (result.Finished() ? "finished"
+                          : result.Lost()   ? "lost"
+                                            : "unfinished"));
+        }
+        row.finished.push_back(finished);
+    }
+    return row;
+}
+
+std::string FormatLadder(const std::vector<LadderColumn>& columns, const std::vector<LadderRow>& rows) {
+    char cell[64];
+    std::string text;
+    std::snprintf(cell, sizeof cell, "%-12s", "level");
+    text += cell;
+    for (const LadderColumn& column : columns) {
+        std::snprintf(cell, sizeof cell, " %13s", column.name.c_str());
+        text += cell;
+    }
+    text += "\n";
+    for (const LadderRow& row : rows) {
+        std::snprintf(cell, sizeof cell, "%-12s", (row.theme + " " + std::to_string(row.level + 1)).c_str());
+        text += cell;
+        for (const int finished : row.finished) {
+            std::snprintf(cell, sizeof cell, " %13s",
+                          (std::to_string(finished) + "/" + std::to_string(row.starts)).c_str());
+            text += cell;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace vexmoor
