@@ -272,8 +272,11 @@ protected:
     }
 };
 
-TEST_F(MagnetRideTest, TheBarrelRollingOverAFloorMagnetPausesItAndTheRiderRidesOn) {
-    GameObject& magnet = PlacePiece(Assets(), "Magnet", {MAGNET_X, 0.0f, 0.0f}, 180.0f);  // poles flush with the floor
+// Stood in the floor, poles up: flush with it, or showing as a low bump.
+class MagnetInTheFloor : public MagnetRideTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(MagnetInTheFloor, TheBarrelRollingOverItPausesItAndTheRiderRidesOn) {
+    GameObject& magnet = PlacePiece(Assets(), "Magnet", {MAGNET_X, GetParam(), 0.0f}, 180.0f);
     MagnetBehaviour& pull = MagnetOf(magnet);
     RollAt(3.0f);
     ASSERT_TRUE(RunUntil([&] { return pull.StopMagnet; }, 120)) << "the barrel touched the poles";
@@ -283,6 +286,10 @@ TEST_F(MagnetRideTest, TheBarrelRollingOverAFloorMagnetPausesItAndTheRiderRidesO
     EXPECT_TRUE(pull.isEntered);
     EXPECT_EQ(pull.BarrelRB->Owner().Name(), "Barrel");
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, MagnetInTheFloor, ::testing::Values(0.0f, 0.15f), [](const auto& info) {
+    return info.param == 0.0f ? std::string("Flush") : std::string("Bump");
+});
 
 // Hung low over the floor: the rider's head meets its side while the barrel passes under it.
 class MagnetRiderTouch : public MagnetRideTest, public ::testing::WithParamInterface<bool> {};

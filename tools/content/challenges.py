@@ -22,8 +22,11 @@ Magnet  anchor: the middle of the pole faces. A red horseshoe magnet 1.4 m wide 
     silences it for 1.5 s. Hung over a floor at y, "at": [x, y + 3.4] leaves the poles 0.5 m over
     the rider's head: strength 2500 lifts the barrel within 0.8 m of the centre (its 1400 N
     weight), pulls it back from further away, and a rider lifted into it dies. "rotation": 180
-    stands it in the floor, poles up: "at": [x, y] (the poles flush with the surface) sucks the
-    barrel down and holds it (strength 1500..4000), and the barrel rolling onto it pauses it.
+    stands it in the floor, poles up: "at": [x, y + 0.15] shows its steel poles as a low bump
+    (at [x, y] it lies hidden in the floor, poles flush); it sucks the barrel down and holds it
+    (strength 1500..4000), and the barrel rolling onto it pauses it. "rotation": -90 faces it
+    against the player as a wall ("at": [x, y + 1.3] spans 0.6 m to 2 m over the floor): the
+    barrel strikes it, and a rider thrown on into it dies.
     Root fields: MagnetBehaviour {"strength": 2500 (1500 gentle .. 4000 fierce)}. The reach is the
     root's second BoxCollider: override {"path": "", "components": [{"type": "BoxCollider",
     "index": 1, "fields": {"size": [7, 6, 4], "center": [0, -3, 0]}}]}.
