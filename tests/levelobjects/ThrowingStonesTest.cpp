@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helpers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include "levelobjects/StoneBehaviour.h"
 #include "src/debug/LogCapture.h"
 #include "support/ChallengePiecesTestSupport.h"
+#include "support/LevelPlaySupport.h"
 #include "support/LevelTestSupport.h"
 
 namespace vexmoor {
@@ -157,6 +159,25 @@ TEST_F(ThrowingStonesTest, ALauncherWithoutItsStoneSaysSoOnce) {
               1u);
     EXPECT_EQ(bare.GetTransform().ChildCount(), 0);
     EXPECT_FALSE(bare.GetComponent<ThrowingStones>()->Clone);
+}
+
+}  // namespace
+}  // namespace vexmoor
+
+namespace vexmoor {
+namespace {
+
+// A thrown stone meeting the real rider in the first beach level hurts it like any obstacle.
+class StoneRideTest : public testsupport::LevelPlayTest {};
+
+TEST_F(StoneRideTest, AStoneThatHitsTheRiderHurtsIt) {
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    ASSERT_FLOAT_EQ(CollisionTime().Value, 0.0f);
+    const Vector3 hips = Below(*Manager().currentPlayer, "AnimatedModel/mixamorig:Hips").GetTransform().Position();
+    // 0.6 m behind the hips: its push carries it forward into the rider's back.
+    testsupport::PlacePiece(Assets(), "Stone", hips - Vector3{0.6f, 0.0f, 0.0f});
+    EXPECT_TRUE(RunUntil([&] { return CollisionTime().Value > 0.0f; }, 30)) << "the rider took damage";
 }
 
 }  // namespace
