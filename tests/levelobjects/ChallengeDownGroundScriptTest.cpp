@@ -298,3 +298,21 @@ TEST_F(ChallengeRideTest, ThePlayerLandingOnThePiecesRaisesTheLevelAndShowsTheWa
 
 }  // namespace
 }  // namespace vexmoor
+
+namespace vexmoor {
+namespace {
+
+TEST_F(ChallengeDownGroundScriptTest, ALabelWithoutItsTextSaysSoOnceAndStillCounts) {
+    GameObject& bare = GameObject::Create("BareLabel");
+    bare.SetActive(false);
+    auto& label = bare.AddComponent<ChallengeProgess>();
+    bare.SetActive(true);
+    Step();
+    label.OnLevelIncrease();
+    EXPECT_EQ(label.LevelNumber, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "challenge label BareLabel has no text"), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u) << "nothing failing";
+}
+
+}  // namespace
+}  // namespace vexmoor
