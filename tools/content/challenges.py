@@ -254,10 +254,14 @@ def horseshoe(outer, inner, leg, depth, segments=12):
         a = math.pi * k / segments
         outline.append((ring_point(outer, a, 0), ring_point(inner, a, 0)))
     outline.append(([-outer, 0, 0], [-inner, 0, 0]))
+    def f(p):
+        return add(p, [0, 0, half])
+
+    def b(p):
+        return add(p, [0, 0, -half])
+
+    centre = [0, leg, 0]
     for (o0, i0), (o1, i1) in zip(outline, outline[1:]):
-        front = [lambda p: add(p, [0, 0, half]), lambda p: add(p, [0, 0, -half])]
-        f, b = front
-        centre = [0, leg, 0]
         # Front and back faces.
         mesh.quad(f(o0), f(o1), f(i1), f(i0), [0, 0, 1])
         mesh.quad(b(o0), b(o1), b(i1), b(i0), [0, 0, -1])
@@ -334,7 +338,7 @@ def listener(name, event, calls):
         "Event": {"$asset": event}, "Response": {"calls": calls}}}]}
 
 
-def magnet(out, look):
+def magnet(look):
     name = "Magnet"
     outer, inner, leg = 0.7, 0.3, 0.5
     body_height = leg + outer
@@ -362,7 +366,7 @@ def magnet(out, look):
                     "material": {"$asset": look["spark"]}}}]}]}
 
 
-def down_move_challenge(out, look, added):
+def down_move_challenge(look, added):
     name = "DownMoveChallenge"
     start_length = 6.0
     prototype = f"{name}/Prototype"
@@ -403,7 +407,7 @@ def down_move_challenge(out, look, added):
             {"target": ref(prototype, "ChallengeDownGroundScript"), "method": "Restart"}])]}
 
 
-def throwing_stones(out, look):
+def throwing_stones(look):
     name = "ThrowingStones"
     tilt = 25  # degrees the muzzle is raised
     muzzle_length = 0.9
@@ -428,7 +432,7 @@ def throwing_stones(out, look):
             {"name": "Muzzle", "position": r(add(tip, [0.45, 0.2, 0]))}]}
 
 
-def stone(out, look):
+def stone(look):
     return {"name": "Stone", "components": [
         {"type": "SphereCollider", "fields": {"radius": STONE_RADIUS}},
         {"type": "Rigidbody", "fields": {"mass": STONE_MASS}},
@@ -456,10 +460,10 @@ def build():
         "boulder": out.asset("Meshes", "Boulder", boulder(STONE_RADIUS * 1.1, 7).document()),
     }
     added = out.asset("Templates", "Events/ChallengeLevelAdded", {"type": "GameEvent"})
-    out.template(magnet(out, look))
-    out.template(down_move_challenge(out, look, added))
-    out.template(throwing_stones(out, look))
-    out.template(stone(out, look))
+    out.template(magnet(look))
+    out.template(down_move_challenge(look, added))
+    out.template(throwing_stones(look))
+    out.template(stone(look))
     return out
 
 
