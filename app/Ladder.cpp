@@ -6,6 +6,9 @@
 #include "app/Autopilot.h"
 #include "app/LadderRider.h"
 #include "app/LevelRun.h"
+#include "core/MyGameManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace vexmoor {
 
@@ -13,6 +16,31 @@ namespace {
 constexpr int OPENING_PUSH_FRAMES = 20;                // the autopilot's perturbed start, as the playability check's
 constexpr float OPENING_PUSH_SECONDS = 20.0f / 60.0f;  // the same for a ladder rider
 constexpr float MIN_PUSH_SECONDS = 0.1f;
+constexpr int STALL_FRAMES = 60 * 10;  // a rider that gets no further for this long has not finished
+constexpr float PROGRESS = 0.1f;       // metres along the course that count as getting further
+
+// Ends a run whose barrel has got no further for a while: a rider standing still, or rocking in
+// place, finishes no sooner for being watched until the frame limit.
+class StallWatch {
+public:
+    bool operator()(const MyGameManager& manager, int frames) {
+        const engine::GameObject* barrel = FindBarrel(manager);
+        if (barrel == nullptr || manager.getGameStatus() != GameStatus::GameRunning) {
+            since_ = frames;
+            return true;
+        }
+        const float x = barrel->GetTransform().Position().x;
+        if (x > furthest_ + PROGRESS) {
+            furthest_ = x;
+            since_ = frames;
+        }
+        return frames - since_ < STALL_FRAMES;
+    }
+
+private:
+    float furthest_ = -1e9f;
+    int since_ = 0;
+};
 }  // namespace
 
 std::vector<LadderColumn> DefaultLadder() {
@@ -50,6 +78,7 @@ LadderRow PlayLadderRow(IsolatedRuns& runs, const IsolatedRuns::Theme& theme, in
                 });
                 options.controller = rider.get();
             }
+            options.watch = StallWatch();
             const LevelRunResult result = runs.Play(options);
             if (result.Finished()) ++finished;
             if (progress)

@@ -52,6 +52,13 @@ expect LevelBeyondTheTheme "--level: Beach has levels 0 to" -- --headless --scen
 expect DeliverRemindersAndPlay "--deliver-reminders delivers the due reminders and exits: it takes --data-dir and --assets, not --autopilot" -- --deliver-reminders --autopilot
 expect DeliverRemindersAndScene "not --scene" -- --scene Beach --deliver-reminders
 expect DeliverRemindersIntoAFile "is not a folder" -- --deliver-reminders --data-dir "$tmp/a-file"
+expect TwoProofTools "each run on their own: choose one" -- --ladder --proof "$tmp/run.json"
+expect FindProofWithoutScene "--find-proof needs --scene" -- --find-proof
+expect FindProofWithAutopilot "--autopilot does not go with the proof tools" -- --find-proof --scene Beach --autopilot
+expect ProofOutIntoNoFolder "no folder $tmp/nowhere" -- --find-proof --scene Beach --out "$tmp/nowhere/p.json"
+expect OutWithoutFindProof "--out goes with --find-proof, --proof or --ladder" -- --headless --out "$tmp/p.json"
+expect ProofOfADevice "is not a proof" -- --proof /dev/zero
+expect LadderWithoutStarts "--starts needs at least one start" -- --ladder --starts 0
 expect NoDisplay "no display to open the window on" "DISPLAY=" "WAYLAND_DISPLAY=" "SDL_VIDEODRIVER=" -- --data-dir "$tmp/d"
 
 if [ -e "$tmp/missing" ] || [ -e "$tmp/nowhere" ]; then

@@ -35,6 +35,12 @@ std::vector<std::string> ProofFiles() {
     return files;
 }
 
+// The themes of the catalogue, read once: every replay needs its theme's scene.
+const std::vector<IsolatedRuns::Theme>& Themes() {
+    static const std::vector<IsolatedRuns::Theme> themes = IsolatedRuns(VEXMOOR_ASSETS_DIR).Themes();
+    return themes;
+}
+
 class ProofReplayTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ProofReplayTest, StillFinishesTheLevel) {
@@ -45,9 +51,10 @@ TEST_P(ProofReplayTest, StillFinishesTheLevel) {
     ASSERT_EQ(LevelProof::RelativePath(proof.theme, proof.level, proof.difficulty), std::filesystem::path(GetParam()))
         << "the file's place does not match what it proves: " << proof.Describe();
 
+    const auto theme = std::find_if(Themes().begin(), Themes().end(),
+                                    [&](const IsolatedRuns::Theme& t) { return t.name == proof.theme; });
+    ASSERT_NE(theme, Themes().end()) << GetParam() << ": the game has no theme '" << proof.theme << "'";
     IsolatedRuns runs(VEXMOOR_ASSETS_DIR);
-    const std::optional<IsolatedRuns::Theme> theme = runs.FindTheme(proof.theme);
-    ASSERT_TRUE(theme.has_value()) << GetParam() << ": the game has no theme '" << proof.theme << "'";
     LevelRunOptions options;
     options.buildIndex = theme->buildIndex;
     options.level = proof.level;
@@ -72,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Proofs, ProofReplayTest, ::testing::ValuesIn(ProofFiles
 });
 
 TEST(ProofCoverageTest, EveryLevelHasAProofAtEachDifficulty) {
-    IsolatedRuns runs(VEXMOOR_ASSETS_DIR);
-    const std::vector<IsolatedRuns::Theme> themes = runs.Themes();
+    const std::vector<IsolatedRuns::Theme>& themes = Themes();
     ASSERT_FALSE(themes.empty());
     for (const IsolatedRuns::Theme& theme : themes)
         for (int level = 0; level < theme.levels; ++level)

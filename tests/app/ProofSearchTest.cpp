@@ -51,6 +51,7 @@ TEST_F(ProofSearchTest, FindsAFinishingInputWhereTheNaiveRiderLoses) {
     settings.autopilot.lookAhead = false;  // the search rides on the blind autopilot
     const ProofSearchResult search = SearchProof(runs_, settings);
     ASSERT_TRUE(search.error.empty()) << search.error;
+    RecordProperty("rides", search.rollouts);
     ASSERT_TRUE(search.found) << "best ride reached x " << search.furthest << " in " << search.rollouts << " rides";
     EXPECT_GT(search.rollouts, 1) << "the first ride, the naive one, finished";
     EXPECT_FALSE(search.plan.empty());
