@@ -1,8 +1,7 @@
 #include "app/IsolatedRuns.h"
 
-#include <stdlib.h>
-
 #include <charconv>
+#include <cstdlib>  // mkdtemp
 #include <memory>
 #include <system_error>
 

@@ -37,6 +37,18 @@ bool ChooseThemeOfScene(const std::string& sceneName, int level) {
 
 namespace {
 
+// Takes a caller's controller out of the engine when the run ends, however it ends.
+struct ControllerGuard {
+    ControllerGuard(engine::Engine& owner, engine::Subsystem* added) : engine(owner), controller(added) {}
+    ControllerGuard(const ControllerGuard&) = delete;
+    ControllerGuard& operator=(const ControllerGuard&) = delete;
+    ~ControllerGuard() {
+        if (controller != nullptr) engine.RemoveSubsystem(*controller);
+    }
+    engine::Engine& engine;
+    engine::Subsystem* controller;
+};
+
 void Trace(const MyGameManager& manager, int frame) {
     const engine::GameObject* rider = manager.GetAnimatedModel();
     const engine::GameObject* player = manager.currentPlayer.Get();
@@ -75,13 +87,6 @@ LevelRun::~LevelRun() {
 
 LevelRunResult LevelRun::Run() {
     LevelRunResult result;
-    struct ControllerGuard {
-        engine::Engine& engine;
-        engine::Subsystem* controller;
-        ~ControllerGuard() {
-            if (controller != nullptr) engine.RemoveSubsystem(*controller);
-        }
-    };
     engine::SceneManager& scenes = engine_.Scenes();
     if (options_.buildIndex < 0 || options_.buildIndex >= scenes.SceneCount()) {
         result.error = "no scene " + std::to_string(options_.buildIndex) + " in the build list";

@@ -56,7 +56,9 @@ struct LevelRunResult {
 // Plays one level headless in the given engine from its spawn to the finish, a death or the frame
 // limit: chooses the theme and level as the menu would, sets the difficulty, starts the run once
 // the camera has arrived (pressing the HUD's start button), and steers by the autopilot or an
-// input script. Both are deterministic: the same options give the same run, frame for frame.
+// input script (or a controller of the caller's). All are deterministic: the same options give the
+// same run, frame for frame. Every run looks ahead of the barrel through one shared CourseView,
+// whoever steers, so that a replay queries the physics world exactly as its recording did.
 class LevelRun {
 public:
     LevelRun(engine::Engine& engine, LevelRunOptions options);
