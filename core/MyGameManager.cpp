@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Helpers.h"
 #include "engine/assets/SceneManager.h"
@@ -63,6 +64,7 @@ VEX_REGISTER(MyGameManager) {
         .Field("LevelFinishedEvent", &MyGameManager::LevelFinishedEvent)
         .Field("GameLostEvent", &MyGameManager::GameLostEvent)
         .Field("_Difficulty", &MyGameManager::_Difficulty)
+        .Field("ArenaLaneSpacing", &MyGameManager::ArenaLaneSpacing)
         .Method("SetGameRunning", &MyGameManager::SetGameRunning)
         .Method("NextLevel", &MyGameManager::NextLevel)
         .Method("CoinCollected", &MyGameManager::CoinCollected)
@@ -100,7 +102,8 @@ MyGameManager::MyGameManager(const MyGameManager& other)
       GameSpawningEvent(other.GameSpawningEvent),
       LevelFinishedEvent(other.LevelFinishedEvent),
       GameLostEvent(other.GameLostEvent),
-      _Difficulty(other._Difficulty) {}
+      _Difficulty(other._Difficulty),
+      ArenaLaneSpacing(other.ArenaLaneSpacing) {}
 
 // --- queries ---------------------------------------------------------------------------------
 
@@ -288,8 +291,9 @@ void MyGameManager::BuildLevel() {
 
 void MyGameManager::SpawnPlayer() {
     if (GetSpawnPosition() == engine::Vector3::Zero()) return;
-    const engine::Vector3 position = GetSpawnPosition();
+    engine::Vector3 position = GetSpawnPosition();
     if (IsMultiplayerBuilding()) {
+        position = position + ArenaLaneOffset();
         engine::Log::Info("RUN", "Creating Network Player");
         currentPlayer =
             RoomService::Current().Instantiate(NETWORK_PLAYER_TEMPLATE, position, engine::Quaternion::Identity());
@@ -303,6 +307,17 @@ void MyGameManager::SpawnPlayer() {
     engine::Log::Info("RUN", where);
     GameSpawningEvent->Raise();
     CancelInvoke("SpawnPlayer");
+}
+
+engine::Vector3 MyGameManager::ArenaLaneOffset() const {
+    const RoomService& room = RoomService::Current();
+    const std::vector<int> players = room.Players();
+    const auto at = std::find(players.begin(), players.end(), room.ActorNumber());
+    if (at == players.end()) return engine::Vector3::Zero();
+    // 0, +1, -1, +2, -2, ... lanes from the spawn point, in the order the players joined.
+    const int slot = static_cast<int>(at - players.begin());
+    const int lane = (slot + 1) / 2 * (slot % 2 == 1 ? 1 : -1);
+    return engine::Vector3{0.0f, 0.0f, static_cast<float>(lane) * ArenaLaneSpacing};
 }
 
 // --- checkpoints -----------------------------------------------------------------------------
@@ -377,6 +392,11 @@ void MyGameManager::GameOverBookkeeping() {
 
 void MyGameManager::LevelFinishedBookkeeping() {
     LevelFinishedEvent->Raise();
+    // The arena is no level of a theme: it has no best time or stars to record.
+    if (IsMultiplayerBuilding()) {
+        SetPlayTime();
+        return;
+    }
     const ThemeItem& theme = ThemesManager::ChosenThemeOrThrow();
     const LevelData result(LevelManager::LevelCurrentIndexed, engine::Mathf::RoundToInt(_Difficulty.Value()),
                            _LevelTime);
@@ -391,6 +411,11 @@ void MyGameManager::LevelFinishedBookkeeping() {
 // --- commands --------------------------------------------------------------------------------
 
 void MyGameManager::NextLevel() {
+    // After a match there is no next level in the arena: back to the menu and its lobby.
+    if (IsMultiplayerBuilding()) {
+        engine::Engine::Current().Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);
+        return;
+    }
     if (LevelManager::LevelCurrentIndexed + 1 >=
         ThemesManager::GetThemeLevelsNumber(ThemesManager::ChosenThemeOrThrow())) {
         engine::Engine::Current().Scenes().LoadScene(Helpers::MAIN_MENU_BUILD_INDEX);

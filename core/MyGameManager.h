@@ -85,6 +85,10 @@ public:
     engine::Ref<GameEvent> LevelFinishedEvent;
     engine::Ref<GameEvent> GameLostEvent;
     FloatReference _Difficulty;  // 1, 2 or 3
+    // Multiplayer building only: metres along the view axis between the lanes the room's players
+    // spawn in (its first player on the spawn point, the next ones beside it, alternating); 0 puts
+    // them all on the spawn point.
+    float ArenaLaneSpacing = 0.0f;
 
     // --- run state (set by code)
     GameStatus gameStatus = GameStatus::GameNotStarted;
@@ -115,6 +119,8 @@ private:
     float fallOutHeight_ = -std::numeric_limits<float>::infinity();
 
     [[nodiscard]] bool IsMultiplayerBuilding() const { return MultiplayerLevel.IsSet(); }
+    // This client's lane offset in the arena (see ArenaLaneSpacing).
+    [[nodiscard]] engine::Vector3 ArenaLaneOffset() const;
     // The quality level the probe stored on an earlier run (none: the engine's own stays).
     static void ApplyStoredQuality();
     void SpawnProcedure();

@@ -1,5 +1,7 @@
 #include "player/BarrelScript.h"
 
+#include <cstdint>
+
 #include "core/GameStatus.h"
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
@@ -11,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "multiplayer/RoomService.h"
 #include "player/Health.h"
 
 namespace vexmoor {
@@ -35,9 +38,10 @@ void BarrelScript::Awake() {
 
 void BarrelScript::OnCollisionEnter(const engine::Collision& collision) {
     const engine::GameObject& other = collision.GetGameObject();
-    // Extension point for the online arena: when `other` carries a network view of the room
-    // service, ask the room service to transfer its ownership to this client here, so that the
-    // barrel can push shared objects. Network views do not exist yet, so no object has one.
+    // In the online arena the client whose barrel reaches a shared object simulates it, so the
+    // barrel can push it; elsewhere no object has a view.
+    RoomService& room = RoomService::Current();
+    if (const std::uint32_t view = room.ViewIdOf(other); view != 0) room.RequestOwnership(view);
 
     // The rider's own bones knock against the barrel all the time.
     if (other.CompareTag(Helpers::SKELETON_TAG)) return;

@@ -1,5 +1,6 @@
 #include "player/RagDollChangeScript.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,15 +47,19 @@ void RagDollChangeScript::ToggleDead() {
     // Online, the owner's client shows the death; the others hear of it from the owner.
     if (!room.IsMine(Owner())) return;
     SwapToRagdoll();
-    // Extension point: announce the death to every other client in the room with the remote call
-    // "SendDeath" and argument viewId, addressed to this player object. The room service has no
-    // remote calls yet; the receiving side is SendDeath below.
+    const std::uint32_t view = room.ViewIdOf(Owner());
+    room.RemoteCall(view, "SendDeath", EncodeInt32(static_cast<std::int32_t>(view)));
 }
 
 void RagDollChangeScript::SendDeath(int id) {
     engine::Log::Info("PLAYER", "Get Death of" + std::to_string(id));
-    engine::Log::Info("PLAYER", id == viewId ? "Same ID/Player" : "ToggleDeadNetwork");
+    engine::Log::Info("PLAYER", id == OwnViewId() ? "Same ID/Player" : "ToggleDeadNetwork");
     ToggleDeadNetwork();
+}
+
+int RagDollChangeScript::OwnViewId() const {
+    const std::uint32_t view = RoomService::Current().ViewIdOf(Owner());
+    return view != 0 ? static_cast<int>(view) : viewId;
 }
 
 void RagDollChangeScript::ToggleDeadNetwork() {

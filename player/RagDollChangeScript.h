@@ -42,8 +42,8 @@ public:
     // --- designer-set
     engine::Ref<engine::GameObject> AnimatedModel;  // the animated rider
     engine::Ref<engine::GameObject> Ragdoll;        // same bone hierarchy, bones with bodies; tagged "Ragdoll"
-    // The player's network view identifier; 0 offline. Stands in for the view until network
-    // views exist.
+    // The player's view identifier when the player is not a networked copy (0 offline); a copy
+    // spawned through the room goes by its room view instead.
     int viewId = 0;
 
     // --- on creation
@@ -53,6 +53,8 @@ public:
     bool toggledead = false;  // the swap has been made
 
 private:
+    // The view this player goes by in the room (its RoomView), or viewId when it has none.
+    [[nodiscard]] int OwnViewId() const;
     void SwapToRagdoll();
 };
 

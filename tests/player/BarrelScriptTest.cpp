@@ -18,6 +18,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "multiplayer/RoomTestSupport.h"
 #include "player/PlayerMovementScript.h"
 #include "support/BarrelTestSupport.h"
 #include "support/Near.h"
@@ -115,6 +116,27 @@ TEST_F(BarrelTest, ImpactSoundFollowsTheStrengthOfTheHit) {
         EXPECT_FALSE(source.IsPlaying()) << "one-shots only";
     }
     EXPECT_NO_THROW(barrel.GameLost()) << "a barrel without a hinge has nothing to break";
+}
+
+// In the online arena the barrel asks for the networked object it touches (the room decides what
+// may change hands); objects without a view ask nothing.
+TEST_F(BarrelTest, ContactWithANetworkedObjectAsksTheRoomForItsOwnership) {
+    MyGameManager& manager = SpawnPlayer({.movement = false});
+    vexmoor::testsupport::FakeRoom room;
+    BarrelScript& barrel = Barrel(manager);
+    auto& ownCollider = *Part(manager, "Barrel").GetComponent<engine::Collider>();
+    GameObject& crate = GameObject::Create("Crate");
+    GameObject& side = GameObject::Create("Side");
+    side.GetTransform().SetParent(&crate.GetTransform());
+    auto& sideCollider = side.AddComponent<engine::BoxCollider>();
+    vexmoor::testsupport::FakeRoom::GiveView(crate, 21, 2);
+    GameObject& rock = GameObject::Create("Rock");
+    auto& rockCollider = rock.AddComponent<engine::BoxCollider>();
+
+    barrel.OnCollisionEnter(engine::Collision(ownCollider, rockCollider, nullptr, {1, 0, 0}, {1, 0, 0}, {}));
+    EXPECT_TRUE(room.ownershipRequests.empty());
+    barrel.OnCollisionEnter(engine::Collision(ownCollider, sideCollider, nullptr, {1, 0, 0}, {1, 0, 0}, {}));
+    EXPECT_EQ(room.ownershipRequests, std::vector<std::uint32_t>{21}) << "the view of the part's object";
 }
 
 // Writes down the barrel's contacts as the physics world reports them.

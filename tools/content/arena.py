@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Builds the online arena: its scene (build index 4), its level and its networked player.
+
+- assets/scenes/Arena.json: the level rig of every level scene, made for a match. The run manager
+  has MultiplayerLevel set (so the room spawns the level and the players), the HUD is a
+  NetworkUIManager whose restart also skips the camera's fly-by, and instead of the START button
+  the level-start overlay holds the countdown (MultiplayerCountDown), which raises the start event
+  on every client at the same moment of the room's clock. The arena is no catalogue level: its
+  game-over panel offers no skip.
+- Templates/Arena/Beach1.json: the arena's course, a beach wide enough for four riders side by
+  side (the run manager spreads the room's players over lanes ArenaLaneSpacing apart along the view
+  axis, the first on the spawn point). The room's master spawns it by the name "Beach1".
+- Templates/Arena/Player.json: the networked player ("Player" in the room), the game's player
+  template inside a root that makes other clients' copies puppets (PlayerNetworkHandler) and keeps
+  them in step with their owner (RoomTransformView: the barrel's pose, the rider's relative to it).
+
+Run from the repository root:
+
+    tools/content/arena.py assets
+"""
+import copy
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from course import build, write  # noqa: E402
+import levelrig  # noqa: E402
+from ui import GOLD, label, node, rect  # noqa: E402
+
+LANE_SPACING = 2.5  # metres between the riders' lanes
+DEPTH = 12          # the course's width along the view axis: four lanes and a margin
+COUNTDOWN_SIZE = 300
+
+ARENA_COURSE = {"name": "Beach1", "depth": DEPTH, "pieces": [
+    {"kind": "floor", "from": -8, "to": 30, "y": 0},
+    {"kind": "slope", "from": [30, 0], "to": [40, 1.5]},
+    {"kind": "floor", "from": 40, "to": 52, "y": 1.5},
+    {"kind": "slope", "from": [52, 1.5], "to": [60, 0]},
+    {"kind": "floor", "from": 60, "to": 86, "y": 0},
+    {"kind": "slope", "from": [86, 0], "to": [94, 1.0]},
+    {"kind": "slope", "from": [94, 1.0], "to": [102, 0]},
+    {"kind": "floor", "from": 102, "to": 140, "y": 0},
+    {"kind": "spawn", "at": [0, 1]},
+    {"kind": "coin", "at": [12, 1.5]},
+    {"kind": "coin", "at": [18, 1.5]},
+    {"kind": "coin", "at": [46, 3]},
+    {"kind": "coin", "at": [74, 1.5]},
+    {"kind": "coin", "at": [115, 1.5]},
+    {"kind": "finish", "at": [130, 0]},
+]}
+
+
+def find(children, name):
+    for child in children:
+        if child.get("name") == name:
+            return child
+    raise SystemExit(f"arena: the level rig has no '{name}'")
+
+
+def component(obj, type_name):
+    for c in obj["components"]:
+        if c["type"] == type_name:
+            return c
+    raise SystemExit(f"arena: '{obj.get('name')}' has no {type_name}")
+
+
+def arena_rig():
+    rig = copy.deepcopy(levelrig.rig())
+    root = rig["object"]
+    hud = find(root["children"], levelrig.HUD)
+    manager = find(root["children"], "GameManager")
+    listeners = find(root["children"], "Listeners")
+
+    ui_manager = component(hud, "UIManager")
+    ui_manager["type"] = "NetworkUIManager"
+    ui_manager["fields"]["SkipIntro"] = {"$asset": "Events/SkipIntro"}
+
+    fields = component(manager, "MyGameManager")["fields"]
+    fields["MultiplayerLevel"] = {"$template": "Templates/Arena/Beach1"}
+    fields["ArenaLaneSpacing"] = LANE_SPACING
+
+    # The overlay of a match: no difficulty to choose and no START; the countdown starts the run.
+    start = find(hud["children"], "LevelStarting")
+    start["children"] = [
+        label("LevelName", "Online arena", rect((0.5, 1), (0, -300), (1800, 150)), size=96, color=GOLD),
+        node("Difficulty", rect(size=(10, 10)), active=False),
+        label("Countdown", "", rect((0.5, 0.5), (0, 120), (900, 400)), size=COUNTDOWN_SIZE, color=GOLD,
+              components=[{"type": "MultiplayerCountDown", "fields": {"GameStarted": {"$asset": "Events/GameStart"}}}]),
+        label("Hint", "Get ready!", rect((0.5, 0), (0, 260), (1400, 120)), size=80),
+    ]
+    # The camera's arrival waited for the START button; here nothing waits for it.
+    find(listeners["children"], "OnCameraAnimated")["components"][0]["fields"]["Response"] = {"calls": []}
+
+    game_over_card = find(find(hud["children"], "GameOver")["children"], "Card")
+    game_over_card["children"] = [c for c in game_over_card["children"]
+                                  if c.get("name") not in ("Skip", "SkipCaption")]
+    return root
+
+
+def network_player():
+    inner = "NetworkPlayer/Player"
+
+    def ref(path, component_type=None):
+        r = {"$ref": f"{inner}/{path}" if path else inner}
+        if component_type:
+            r["component"] = component_type
+        return r
+
+    return {"object": {"name": "NetworkPlayer", "components": [
+        {"type": "PlayerNetworkHandler", "fields": {
+            "PMS": ref("", "PlayerMovementScript"),
+            "AMS": ref("AnimatedModel", "AnimatedModelScript"),
+            "AB": ref("AnimatedModel", "AnimatorBehaviour"),
+            "RCS": ref("", "RagDollChangeScript"),
+            "mixamoColliders": ref("AnimatedModel/mixamorig:Hips"),
+            "barrelCollider": ref("Barrel", "CylinderCollider")}},
+        {"type": "RoomTransformView", "fields": {"Body": ref("Barrel"), "Parts": [ref("AnimatedModel")]}},
+        {"type": "SkeletonPhotonScript"}],
+        "children": [{"template": "Templates/Player", "name": "Player"}]}}
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    assets = sys.argv[1]
+    write(os.path.join(assets, "scenes/Arena.json"), {"objects": [arena_rig(), {"template": "Templates/Ads"}]})
+    write(os.path.join(assets, "resources/Templates/Arena/Beach1.json"), build(ARENA_COURSE))
+    write(os.path.join(assets, "resources/Templates/Arena/Player.json"), network_player())
+
+
+if __name__ == "__main__":
+    main()
