@@ -68,28 +68,30 @@ void FlyingPlatform::OnCollisionEnter(const engine::Collision& /*collision*/) {
 }
 
 engine::Coroutine FlyingPlatform::GoUp() {
-    co_await engine::WaitForSeconds(WaitToGoDown);
-    const engine::Vector3 start = Rb->Position();
-    engine::Vector3 target = WaypointAt(positions, currentPoint);
-    if (std::abs(start.y - target.y) > AXIS_TOLERANCE) {
-        Rb->SetConstraints(MOVE_UP_DOWN);
-        Velocity = VerticalVelocity;
+    // Each turn of the loop is one leg: pause, travel, arrive.
+    for (;;) {
+        co_await engine::WaitForSeconds(WaitToGoDown);
+        const engine::Vector3 start = Rb->Position();
+        engine::Vector3 target = WaypointAt(positions, currentPoint);
+        if (std::abs(start.y - target.y) > AXIS_TOLERANCE) {
+            Rb->SetConstraints(MOVE_UP_DOWN);
+            Velocity = VerticalVelocity;
+        }
+        if (std::abs(start.x - target.x) > AXIS_TOLERANCE) {
+            Rb->SetConstraints(MOVE_ALONG);
+            Velocity = HorizontalVelocity;
+        }
+        while (engine::Vector3::Distance(Rb->Position(), target) > MaxDistanceAllowed) {
+            Rb->SetVelocity((target - Rb->Position()).Normalized() * Velocity);
+            co_await engine::WaitForNextFrame{};
+            target = WaypointAt(positions, currentPoint);
+        }
+        engine::Log::Info("LEVEL", "Point " + std::to_string(currentPoint) + "  Reached");
+        const int last = static_cast<int>(positions.size()) - 1;
+        if (currentPoint == 0 || currentPoint == last) GoForward = !GoForward;
+        currentPoint += GoForward ? 1 : -1;
+        Rb->SetConstraints(engine::FREEZE_ALL);
     }
-    if (std::abs(start.x - target.x) > AXIS_TOLERANCE) {
-        Rb->SetConstraints(MOVE_ALONG);
-        Velocity = HorizontalVelocity;
-    }
-    while (engine::Vector3::Distance(Rb->Position(), target) > MaxDistanceAllowed) {
-        Rb->SetVelocity((target - Rb->Position()).Normalized() * Velocity);
-        co_await engine::WaitForNextFrame{};
-        target = WaypointAt(positions, currentPoint);
-    }
-    engine::Log::Info("LEVEL", "Point " + std::to_string(currentPoint) + "  Reached");
-    const int last = static_cast<int>(positions.size()) - 1;
-    if (currentPoint == 0 || currentPoint == last) GoForward = !GoForward;
-    currentPoint += GoForward ? 1 : -1;
-    Rb->SetConstraints(engine::FREEZE_ALL);
-    StartCoroutine(GoUp());
 }
 
 }  // namespace vexmoor

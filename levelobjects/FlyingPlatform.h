@@ -22,7 +22,7 @@ public:
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    engine::Coroutine GoUp();  // one leg, then the next
+    engine::Coroutine GoUp();  // the legs, one after the other, for ever
 
     // --- designer-set
     std::vector<engine::Ref<engine::GameObject>> positions;  // waypoints; 0 is where it starts

@@ -39,15 +39,17 @@ void JumpPad::GoUpAgain() {
 }
 
 engine::Coroutine JumpPad::GoUpAgain1() {
-    while (rb->Velocity().Magnitude() > REST_SPEED) co_await engine::WaitForEndOfFrame{};
-    co_await engine::WaitForSeconds(time);
-    Kick();
-    if (JumpPadSound) JumpPadSound->Play();
-    // The kick only moves the plate at the next physics step: the settling test of the next round
-    // has to see that step, or it would find the plate still at rest and skip the settling.
-    co_await engine::WaitForFixedUpdate{};
-    co_await engine::WaitForEndOfFrame{};
-    StartCoroutine(GoUpAgain1());
+    // Each turn of the loop is one round: settle, rest, kick.
+    for (;;) {
+        while (rb->Velocity().Magnitude() > REST_SPEED) co_await engine::WaitForEndOfFrame{};
+        co_await engine::WaitForSeconds(time);
+        Kick();
+        if (JumpPadSound) JumpPadSound->Play();
+        // The kick only moves the plate at the next physics step: the settling test of the next
+        // round has to see that step, or it would find the plate still at rest and skip the settling.
+        co_await engine::WaitForFixedUpdate{};
+        co_await engine::WaitForEndOfFrame{};
+    }
 }
 
 void JumpPad::Kick() {

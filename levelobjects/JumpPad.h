@@ -22,7 +22,7 @@ public:
     // One kick now, without the sound (for events and buttons).
     void GoUpAgain();
 
-    // settle (speed <= REST_SPEED, tested at the end of each frame) -> rest `time` s -> kick -> again
+    // settle (speed <= REST_SPEED, tested at the end of each frame) -> rest `time` s -> kick, for ever
     engine::Coroutine GoUpAgain1();
 
     // --- designer-set

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/World.h"
+#include "support/LevelPlaySupport.h"
 #include "support/Near.h"
 #include "support/PlatformTestSupport.h"
 
@@ -109,6 +111,30 @@ TEST_F(BouncePadTest, APadWithoutABodyOfItsOwnSaysSoOnce) {
     Step(Frames(1.0f));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "has no Rigidbody"), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "NullReference"), 0u);
+}
+
+// The template's force on the real player in the real tutorial level: dropped onto the pad it is
+// thrown higher than it fell from, and the rider lands with the run still going.
+class BouncePadPlayTest : public testsupport::LevelPlayTest {};
+
+TEST_F(BouncePadPlayTest, ThrowsTheRealPlayerUpAndItLandsAlive) {
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    const float padX = 22.0f;  // on the level's first flat floor, clear of its coins
+    const engine::GameObject* found = Assets().LoadTemplate("Templates/Pieces/Platforms/BouncePad");
+    ASSERT_NE(found, nullptr);
+    engine::GameObject& piece = World().Spawn(*found, {padX, 0, 0}, engine::Quaternion::Identity());
+    engine::GameObject& barrel = Below(*Manager().currentPlayer, "Barrel");
+    const float dropFrom = PAD_TOP + 0.5f + 0.5f;
+    Carry({padX, dropFrom, 0});
+    float highest = 0.0f;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        engine_->RunFrame();
+        highest = std::max(highest, barrel.GetTransform().Position().y);
+    }
+    EXPECT_GE(piece.GetComponent<engine::AudioSource>()->PlayCount(), 1);
+    EXPECT_GT(highest, dropFrom + 1.5f) << "thrown well above where it fell from";
+    EXPECT_EQ(Status(), GameStatus::GameRunning) << "the rider survives the landing";
 }
 
 }  // namespace

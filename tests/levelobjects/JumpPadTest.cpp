@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/World.h"
+#include "support/LevelPlaySupport.h"
 #include "support/PlatformTestSupport.h"
 
 namespace vexmoor {
@@ -134,6 +136,30 @@ TEST_F(JumpPadTest, APadWithoutItsPlateSaysSoOnceAndDoesNothing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "NullReference"), 0u);
     EXPECT_LT(Plate(piece).Velocity().Magnitude(), KICK_SPEED);
     EXPECT_EQ(piece.GetComponent<engine::AudioSource>()->PlayCount(), 0);
+}
+
+// The template's force on the real player (barrel, rider and joint) in the real tutorial level: a
+// launch of a couple of metres that the rider lands from with the run still going.
+class JumpPadPlayTest : public testsupport::LevelPlayTest {};
+
+TEST_F(JumpPadPlayTest, ThrowsTheRealPlayerAFewMetresUpAndItLandsAlive) {
+    Load(Helpers::EASY_MODE);
+    StartRun();
+    const float padX = 22.0f;  // on the level's first flat floor, clear of its coins
+    const engine::GameObject* found = Assets().LoadTemplate("Templates/Pieces/Platforms/JumpPad");
+    ASSERT_NE(found, nullptr);
+    engine::GameObject& piece = World().Spawn(*found, {padX, 0, 0}, engine::Quaternion::Identity());
+    engine::GameObject& barrel = Below(*Manager().currentPlayer, "Barrel");
+    Carry({padX, 0.35f + 0.5f + 0.02f, 0});
+    ASSERT_TRUE(piece.GetComponent<JumpPad>()->CallMethod("GoUpAgain"));
+    float highest = 0.0f;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        engine_->RunFrame();
+        highest = std::max(highest, barrel.GetTransform().Position().y);
+    }
+    EXPECT_GT(highest, 0.85f + 1.5f) << "thrown well clear of the pad";
+    EXPECT_LT(highest, 0.85f + 5.0f);
+    EXPECT_EQ(Status(), GameStatus::GameRunning) << "the rider survives the landing";
 }
 
 }  // namespace
