@@ -157,6 +157,9 @@ bool AccountServer::Start(std::string* error) {
     // httplib refuses a longer body with 413 before any handler sees it; the error handler below
     // gives that answer the service's envelope.
     http.set_payload_max_length(settings.bodyLimit);
+    // Answers go out in two writes (head, body): without this, Nagle's algorithm holds the second
+    // until the client's delayed acknowledgement, some 40 ms per request.
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(1000);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
@@ -216,12 +219,13 @@ bool AccountServer::Start(std::string* error) {
     }
     r->housekeeping = std::thread([r, log] {
         std::unique_lock lock(r->mutex);
-        while (!r->stopping.wait_for(lock, std::chrono::minutes(1), [r] { return r->stop; })) {
+        for (int second = 1; !r->stopping.wait_for(lock, std::chrono::seconds(1), [r] { return r->stop; }); ++second) {
             lock.unlock();
             try {
-                r->service->PurgeExpired();
+                r->service->Maintain();
+                if (second % 60 == 0) r->service->PurgeExpired();
             } catch (const std::exception&) {
-                log("ACCOUNT: purging expired sessions failed");
+                log("ACCOUNT: database upkeep failed");
             }
             lock.lock();
         }

@@ -44,6 +44,8 @@ public:
 
     // Housekeeping: drops expired sessions. Called now and then by the server.
     void PurgeExpired();
+    // The database's upkeep, about once a second.
+    void Maintain() { store_->Maintain(); }
 
     [[nodiscard]] AccountStore& Store() { return *store_; }
 

@@ -97,6 +97,8 @@ public:
 
     // Drops sessions that have expired.
     void PurgeExpiredSessions(std::int64_t nowMs);
+    // The database's upkeep; about once a second.
+    void Maintain() { database_->Maintain(); }
 
 private:
     void Migrate();

@@ -41,6 +41,8 @@ public:
     virtual std::unique_ptr<SqlTransaction> Begin(bool write) = 0;
     // "sqlite" or "postgresql": the migrations' dialect.
     [[nodiscard]] virtual std::string_view Dialect() const = 0;
+    // Upkeep off the request path, called about once a second (SQLite: a WAL checkpoint).
+    virtual void Maintain() {}
 };
 
 // "sqlite:<path>": WAL, a busy timeout, one connection per concurrent transaction (up to

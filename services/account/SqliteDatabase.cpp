@@ -29,6 +29,8 @@ public:
         // machine; a power cut may lose the last commits, never half of one.
         Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
+        // Checkpoints (and their fsync) are left to Maintain, so that no request waits for one.
+        Execute("PRAGMA wal_autocheckpoint=0");
     }
     ~SqliteConnection() {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -148,6 +150,18 @@ public:
         return std::make_unique<SqliteTransaction>(*this, Take(), write);
     }
     [[nodiscard]] std::string_view Dialect() const override { return "sqlite"; }
+
+    // Copies what the WAL holds into the database without waiting for readers or writers; the WAL
+    // is reused from its start once a checkpoint has caught up.
+    void Maintain() override {
+        auto connection = Take();
+        try {
+            connection->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const DatabaseError&) {
+            // Busy: the next round catches up.
+        }
+        Give(std::move(connection));
+    }
 
     // Writers of this process queue here rather than in SQLite's busy handler, which sleeps in
     // steps of milliseconds; the busy timeout is left for other processes on the same file.
