@@ -245,7 +245,7 @@ MATERIAL_FIELDS = {
     "BounceBase": {"color": [0.2, 0.22, 0.25, 1]},
     "FanMetal": {"color": [0.25, 0.27, 0.3, 1]},
     "FanBlade": {"color": [0.75, 0.78, 0.8, 1]},
-    "Wind": {"shader": "Transparent", "color": [0.8, 0.92, 1, 0.22], "mainTexture": texture("wind.png")},
+    "Wind": {"shader": "Transparent", "color": [0.72, 0.88, 1, 0.35], "mainTexture": texture("wind.png")},
     "BeltBack": {"color": [1, 1, 1, 1], "mainTexture": texture("belt.png")},
     "BeltForward": {"color": [1, 1, 1, 1], "mainTexture": texture("belt.png")},
     "Roller": {"color": [0.55, 0.57, 0.6, 1]},
