@@ -166,8 +166,11 @@ std::optional<std::string> ApplyFile(AccountSettings& settings, const std::strin
     if (file.is_discarded() || !file.is_object()) return path + " is not a JSON object";
     for (const auto& [name, value] : file.items()) {
         const Option* option = FindOption(name);
-        if (!option) return path + ": unknown setting \"" + name + "\"";
-        const std::string where = path + ": \"" + name + "\" ";
+        std::string where = path;
+        where += ": \"";
+        where += name;
+        if (!option) return where + "\" is not a setting";
+        where += "\" ";
         long long integer = 0;
         double number = 0;
         std::string text;

@@ -193,7 +193,7 @@ bool AccountServer::Start(std::string* error) {
         log("ACCOUNT: refused request " + std::to_string(res.status));
         return httplib::Server::HandlerResponse::Handled;
     }));
-    http.set_exception_handler([log](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    http.set_exception_handler([log](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
         const ServiceResponse response =
             ErrorResponse(500, "InternalError", "Something went wrong on our side. Please try again later.");
         res.status = 500;

@@ -31,7 +31,7 @@ ServiceResponse FromError(const RequestError& error) {
     return ErrorResponse(error.status, error.code, error.message);
 }
 
-ServiceResponse Limited(std::string_view code, std::string message, std::int64_t seconds) {
+ServiceResponse Limited(std::string_view code, const std::string& message, std::int64_t seconds) {
     ServiceResponse response = ErrorResponse(429, code, message);
     response.retryAfter = std::max<std::int64_t>(seconds, 1);
     return response;

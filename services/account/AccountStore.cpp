@@ -21,37 +21,45 @@ const std::vector<Migration>& Migrations() {
             // Accounts belong to a title. E-mail and user name are kept as given and folded; the
             // folded ones are unique per title. An account has an e-mail address and a password
             // hash together or neither.
-            "CREATE TABLE accounts ("
-            " id TEXT PRIMARY KEY,"
-            " title TEXT NOT NULL,"
-            " created_ms BIGINT NOT NULL,"
-            " email TEXT, email_folded TEXT,"
-            " username TEXT, username_folded TEXT,"
-            " password_hash TEXT,"
-            " failed_signins INTEGER NOT NULL DEFAULT 0,"
-            " locked_until_ms BIGINT NOT NULL DEFAULT 0,"
-            " UNIQUE (title, email_folded),"
-            " UNIQUE (title, username_folded),"
-            " CHECK ((email IS NULL) = (password_hash IS NULL)),"
-            " CHECK ((email IS NULL) = (username IS NULL)))",
+            R"sql(
+                CREATE TABLE accounts (
+                    id TEXT PRIMARY KEY,
+                    title TEXT NOT NULL,
+                    created_ms BIGINT NOT NULL,
+                    email TEXT, email_folded TEXT,
+                    username TEXT, username_folded TEXT,
+                    password_hash TEXT,
+                    failed_signins INTEGER NOT NULL DEFAULT 0,
+                    locked_until_ms BIGINT NOT NULL DEFAULT 0,
+                    UNIQUE (title, email_folded),
+                    UNIQUE (title, username_folded),
+                    CHECK ((email IS NULL) = (password_hash IS NULL)),
+                    CHECK ((email IS NULL) = (username IS NULL)))
+            )sql",
             // A device identifier, as a keyed hash, leads to one account of its title.
-            "CREATE TABLE device_links ("
-            " title TEXT NOT NULL,"
-            " device_hash TEXT NOT NULL,"
-            " account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
-            " PRIMARY KEY (title, device_hash))",
+            R"sql(
+                CREATE TABLE device_links (
+                    title TEXT NOT NULL,
+                    device_hash TEXT NOT NULL,
+                    account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+                    PRIMARY KEY (title, device_hash))
+            )sql",
             "CREATE INDEX device_links_account ON device_links (account_id)",
             // Sessions by the SHA-256 of their token.
-            "CREATE TABLE sessions ("
-            " token_hash TEXT PRIMARY KEY,"
-            " account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
-            " expires_ms BIGINT NOT NULL)",
+            R"sql(
+                CREATE TABLE sessions (
+                    token_hash TEXT PRIMARY KEY,
+                    account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+                    expires_ms BIGINT NOT NULL)
+            )sql",
             "CREATE INDEX sessions_expiry ON sessions (expires_ms)",
-            "CREATE TABLE player_data ("
-            " account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,"
-            " data_key TEXT NOT NULL,"
-            " data_value TEXT NOT NULL,"
-            " PRIMARY KEY (account_id, data_key))",
+            R"sql(
+                CREATE TABLE player_data (
+                    account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+                    data_key TEXT NOT NULL,
+                    data_value TEXT NOT NULL,
+                    PRIMARY KEY (account_id, data_key))
+            )sql",
         }},
     };
     return migrations;

@@ -42,7 +42,7 @@ TEST(AccountCommandLine, WhatCannotBeUsedIsNamed) {
         {{"--config"}, "--config needs a file"},
         {{"--config", (folder / "missing.json").string()}, "cannot read"},
         {{"--config", (folder / "types.json").string()}, "\"port\" must be a whole number"},
-        {{"--config", (folder / "unknown.json").string()}, "unknown setting \"database\""},
+        {{"--config", (folder / "unknown.json").string()}, "\"database\" is not a setting"},
         {{"--config", (folder / "broken.json").string()}, "is not a JSON object"},
     };
     for (const auto& [arguments, error] : cases) {
