@@ -40,6 +40,43 @@ City
       (the piece brings the pit's walls and its floor, 4 m down, which hurts). Slabs 2 and 4 drop
       3.5 m and come back, then slabs 1, 3 and 5, taking turns; each half of a drop takes Time s.
       Root fields: TwoSetsOpenClose {"Time": 1.0 (0.7 .. 1.5)}.
+
+Factory
+  Saw  anchor: the road surface at the middle of the saw's path. A toothed blade 1.4 m across,
+      its hub 1.3 m up (the rider's legs and hips), sliding from the back of the course to the
+      front and back (3.2 m each way) and spinning. Fields on "Rail/Slide": SawBehaviour
+      {"positionZ": -3.2 (the travel, along the piece's z), "TimeToMove": 1.5 (s each way; 1 .. 2.5),
+      "axis": [0, 0, 1], "add": -360 (degrees per period), "time": 0.4 (s per period)}.
+  WrenchThrower  anchor: the road surface on the line of the throws. A machine behind the course
+      hurling a wrench (Templates/Pieces/Hazards/Wrench) across it at chest height every 1.1 s;
+      its lamp turns red 0.1 s before each throw. Stops once the run is lost. Root fields:
+      WrenchThrower {"Force": 8 (N*s on the 1 kg wrench: 8 crosses the course in 0.3 s; 6 .. 10)}.
+      The template has exactly two children (the machine and the start position): the wrench
+      spawned at run time is the third, and a checkpoint's copy of the level replaces it.
+  SpikeBall  anchor: the road surface at the middle of the ball's channel. A spiked ball 1.6 m
+      across rolling to and fro between two bumps 0.45 m high (their outer slopes start 4.6 m
+      either side of the anchor), pushed off 0.2 s after the level appears and nudged towards the
+      middle whenever it stalls. After a checkpoint the restored ball lies still. Root fields:
+      SpikeBallBehaviour {"force": [60, 0, 0] (N*s, world axes, on a 20 kg ball; 40 .. 100),
+      "DivideBy": 6 (m/s of full rolling volume)}.
+  CircularSticks  anchor: the wheel's hub (floating: "at" [x, 2] sweeps the barrel and the rider).
+      Four sticks 3.2 m long crossing at a hub turned by a motor hinge; a stick struck hard
+      rattles. Tune: override "Wheel" HingeJoint "motor": {"targetVelocity": -90 (degrees/s,
+      negative turns clockwise as seen; 45 .. 120), "force": 1500}; CircularSticks on "Wheel"
+      {"magnitudeToMakeSound": 10 (N*s; a stick striking a 50 kg body gives about 18)}.
+  ForkLoader  anchor: the road surface under the lift. A platform 2.4 m long (300 kg, tagged
+      "Road") pushed up between a mast's posts until above YTop, then let fall below YBottom.
+      Root fields: ForkLoaderBehaviour {"YBottom": 0.1, "YTop": 2.4 (m above the anchor; the lift
+      overshoots YTop by about half a metre), "speed": 4800 (N; above the 4300 N a lift carrying
+      the player weighs, or it cannot lift the player)}.
+  FlyingRobot  anchor: the robot's centre (floating; "at" [x, 1.8] meets the rider). A hovering
+      robot patrolling Postion m along the course (Horizontal) or up (Vertical) and back, Time s
+      each way. Root fields: FlyingRobot {"_Direction": 1 (0 vertical, 1 horizontal), "Postion":
+      4.0 (negative goes back or down), "Time": 2.0, "position": [0, 0, 0] (a world start other
+      than zero moves it there first)}.
+  MoveBuzzer  anchor: its centre (floating; "at" [x, 1.8]). A spiked buzzer bobbing factor m up
+      and down (period 2 pi s, from the level's game time). Root fields: MoveBuzzer {"factor": 1
+      (a whole number of metres)}.
 """
 import json
 import math
@@ -381,6 +418,174 @@ def city(out, look):
         comp("TwoSetsOpenClose", Time=1.0, As=ref("TwoSetsOpenClose", "AudioSource"))], children=[frame] + stairs))
 
 
+def slab(name, x0, y0, x1, y1, material, thickness=0.3, depth=DEPTH, tag="Road"):
+    """A solid box whose top face runs from (x0, y0) to (x1, y1)."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length, dx / length
+    cx = (x0 + x1) / 2 - nx * thickness / 2
+    cy = (y0 + y1) / 2 - ny * thickness / 2
+    return obj(name, [cx, cy, 0], [box([length, thickness, depth])],
+               [shown("Face", material, [length, thickness, depth])],
+               rotation=[0, 0, math.degrees(math.atan2(dy, dx))], tag=tag)
+
+
+def saw_blade(outer, inner, thickness, teeth):
+    """A disc in the x-y plane with hooked teeth round its rim, faces towards -z and +z."""
+    mesh = MeshBuilder()
+    rim = []
+    for i in range(teeth):
+        a0 = 2 * math.pi * i / teeth
+        a1 = 2 * math.pi * (i + 0.8) / teeth
+        rim.append((inner, a0))
+        rim.append((outer, a1))
+    points = [[rad * math.cos(a), rad * math.sin(a)] for rad, a in rim]
+    front, back = -thickness / 2, thickness / 2
+    centre_f, centre_b = [0, 0, front], [0, 0, back]
+    for i in range(len(points)):
+        p, q = points[i], points[(i + 1) % len(points)]
+        pf, qf = [p[0], p[1], front], [q[0], q[1], front]
+        pb, qb = [p[0], p[1], back], [q[0], q[1], back]
+        mesh.tri(centre_f, qf, pf)  # towards -z, the camera
+        mesh.tri(centre_b, pb, qb)
+        mesh.quad(pf, qf, qb, pb)
+    return mesh.document()
+
+
+def spiked_ball(radius, spike, count=20):
+    """Spikes standing out of a ball of `radius`, spread evenly (the ball itself is a sphere)."""
+    mesh = MeshBuilder()
+    golden = math.pi * (3 - math.sqrt(5))
+    for i in range(count):
+        y = 1 - 2 * (i + 0.5) / count
+        ring = math.sqrt(1 - y * y)
+        a = golden * i
+        d = [ring * math.cos(a), y, ring * math.sin(a)]
+        mesh.pyramid(scale(d, radius * 0.92), d, radius * 0.35, spike, up_hint=(0, 1, 0.3))
+    return mesh.document()
+
+
+# --- the factory pieces
+
+def factory(out, look):
+    # SawBehaviour: a toothed blade on a slide, crossing the course at the rider's legs.
+    blade = out.asset("Meshes", "SawBlade", saw_blade(0.7, 0.58, 0.05, 24))
+    hub_height, travel = 1.3, DEPTH - 0.8
+    out.template(obj("Saw", children=[
+        obj("Rail", [0, hub_height, travel / 2], children=[
+            shown("Beam", look["dark_steel"], [0.12, 0.12, travel + 0.4], [0, 0.85, -travel / 2]),
+            obj("Slide", [0, 0, 0], [
+                body(20.0, kinematic=True),
+                {"type": "CylinderCollider", "fields": {"radius": 0.7, "height": 0.08, "direction": 2}},
+                comp("SawBehaviour", positionZ=-travel, TimeToMove=1.5, axis=[0, 0, 1], add=-360, time=0.4)],
+                [obj("Blade", children=[shown("Disc", look["saw"], [1, 1, 1], mesh=blade)]),
+                 shown("Hub", look["dark_steel"], [0.22, 0.06, 0.22], rotation=[90, 0, 0], primitive="Cylinder"),
+                 shown("Hanger", look["yellow"], [0.08, 0.85, 0.08], [0, 0.45, 0.06])])])]))
+
+    # The wrench the thrower hurls: a tumbling body with a handle and an open head.
+    out.template(obj("Wrench", components=[
+        body(1.0, angularDrag=0.5), box([0.08, 0.5, 0.04], [0, 0, 0]), box([0.26, 0.1, 0.05], [0, 0.3, 0])],
+        children=[shown("Handle", look["chrome"], [0.08, 0.5, 0.04]),
+                  shown("Jaw1", look["chrome"], [0.07, 0.14, 0.05], [-0.1, 0.34, 0]),
+                  shown("Jaw2", look["chrome"], [0.07, 0.14, 0.05], [0.1, 0.34, 0]),
+                  shown("Head", look["chrome"], [0.26, 0.08, 0.05], [0, 0.27, 0]),
+                  shown("Grip", look["red"], [0.1, 0.22, 0.06], [0, -0.14, 0])]))
+
+    # WrenchThrower: a machine behind the course throwing across it at the rider's chest; exactly
+    # two children, the spawned wrench becoming the third.
+    machine_z = DEPTH / 2 + 0.7
+    out.template(obj("WrenchThrower", components=[
+        sound("Sounds/Click", volume=0.8),
+        comp("WrenchThrower", Wrench={"$template": f"Templates/{FAMILY}/Wrench"},
+             StartPosition=ref("WrenchThrower/StartPosition"), Force=8.0, arch=ref("WrenchThrower/Machine/Lamp"),
+             WrenchThrowerSound=ref("WrenchThrower", "AudioSource"))], children=[
+        obj("Machine", [0, 0, machine_z], [box([1.2, 1.4, 1.0], [0, 0.7, 0])], [
+            shown("Body", look["factory_green"], [1.2, 1.4, 1.0], [0, 0.7, 0]),
+            shown("Chute", look["dark_steel"], [0.5, 0.4, 0.8], [0, 1.6, -0.5]),
+            shown("Stripes", look["stripes"], [1.22, 0.15, 1.02], [0, 1.2, 0]),
+            {"name": "Lamp", "position": [0.4, 1.55, 0], "scale": [0.25, 0.25, 0.25], "components": [
+                {"type": "MeshFilter", "fields": {"primitive": "Sphere"}},
+                {"type": "MeshRenderer", "fields": {"materials": [{"$asset": look["lamp"]}]}}]}]),
+        obj("StartPosition", [0, 1.6, machine_z - 0.95])]))
+
+    # SpikeBallBehaviour: a spiked ball rolling to and fro between two bumps on the road.
+    ball_radius, bump_in, bump_out, bump_height = 0.8, 3.0, 4.6, 0.45
+    peak = (bump_in + bump_out) / 2
+    spikes = out.asset("Meshes", "SpikedBall", spiked_ball(ball_radius, 0.3))
+    out.template(obj("SpikeBall", components=[
+        sound("Sounds/Footsteps", loop=True),
+        comp("SpikeBallBehaviour", rb=ref("SpikeBall/Track/Ball", "Rigidbody"), force=[60, 0, 0],
+             As=ref("SpikeBall", "AudioSource"), DivideBy=6.0)], children=[
+        slab("BumpBackOut", -bump_out, 0, -peak, bump_height, look["concrete"]),
+        slab("BumpBackIn", -peak, bump_height, -bump_in, 0, look["concrete"]),
+        slab("BumpFrontIn", bump_in, 0, peak, bump_height, look["concrete"]),
+        slab("BumpFrontOut", peak, bump_height, bump_out, 0, look["concrete"]),
+        # The ball's parent sits one metre back, so that the channel's middle is its local x = 1.
+        obj("Track", [-1, 0, 0], children=[
+            obj("Ball", [1, ball_radius, 0], [
+                body(20.0, angularDrag=0.05, constraints=FREEZE_POSITION_Z | FREEZE_ROTATION_X | FREEZE_ROTATION_Y),
+                {"type": "SphereCollider", "fields": {"radius": ball_radius}}],
+                [shown("Core", look["dark_steel"], [2 * ball_radius] * 3, primitive="Sphere"),
+                 shown("Spikes", look["spikes"], [1, 1, 1], mesh=spikes)])])]))
+
+    # CircularSticks: a wheel of sticks turning on a motor hinge, rattling when struck.
+    reach = 1.6
+    sticks = [obj(f"Stick{i + 1}", rotation=[0, 0, 45 * i], components=[box([0.16, 2 * reach, 0.3])],
+                  children=[shown("Wood", look["wood"], [0.16, 2 * reach, 0.3])]) for i in range(4)]
+    out.template(obj("CircularSticks", children=[
+        obj("Axle", [0, 0, DEPTH / 2 + 0.3], children=[
+            shown("Shaft", look["dark_steel"], [0.2, (DEPTH / 2 + 0.3) / 2, 0.2], [0, 0, -(DEPTH / 2 + 0.3) / 2],
+                  [90, 0, 0], "Cylinder"),
+            shown("Post", look["dark_steel"], [0.3, 4.0, 0.3], [0, -2.0, 0])]),
+        obj("Wheel", components=[
+            body(30.0, gravity=False, angularDrag=0.0),
+            {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "useMotor": True,
+                                              "motor": {"targetVelocity": -90, "force": 1500}}},
+            sound("Sounds/BarrelHit", volume=0.7),
+            comp("CircularSticks", StickHitSoundSource=ref("CircularSticks/Wheel", "AudioSource"),
+                 clip={"$asset": "Sounds/BarrelHit"}, magnitudeToMakeSound=10.0)],
+            children=sticks + [shown("Hub", look["red"], [0.5, 0.2, 0.5], rotation=[90, 0, 0],
+                                     primitive="Cylinder")])]))
+
+    # ForkLoaderBehaviour: a fork-lift platform pushed up between its mast's posts.
+    lift_width = 2.4
+    out.template(obj("ForkLoader", components=[
+        sound("Sounds/Click"),
+        comp("ForkLoaderBehaviour", Lift=ref("ForkLoader/Lift"), YBottom=0.1, YTop=2.4, speed=4800.0,
+             ForkLoaderSound=ref("ForkLoader", "AudioSource"), ForkLoaderUp={"$asset": "Sounds/Click"},
+             ForkLoaderDown={"$asset": "Sounds/Squeal"})], children=[
+        obj("Mast", [0, 0, DEPTH / 2 + 0.3], [box([0.2, 3.6, 0.2], [-1.0, 1.8, 0]), box([0.2, 3.6, 0.2], [1.0, 1.8, 0])],
+            [shown("PostBack", look["factory_green"], [0.2, 3.6, 0.2], [-1.0, 1.8, 0]),
+             shown("PostFront", look["factory_green"], [0.2, 3.6, 0.2], [1.0, 1.8, 0]),
+             shown("Top", look["stripes"], [2.3, 0.2, 0.25], [0, 3.6, 0])]),
+        obj("Lift", [0, 0, 0], [
+            body(300.0, drag=1.5, constraints=FREEZE_POSITION_X | FREEZE_POSITION_Z | FREEZE_ROTATION),
+            box([lift_width, 0.2, DEPTH - 0.4])], [
+            shown("Deck", look["tread"], [lift_width, 0.2, DEPTH - 0.4]),
+            shown("Edge", look["stripes"], [lift_width + 0.02, 0.08, DEPTH - 0.38], [0, -0.06, 0]),
+            shown("Carriage", look["dark_steel"], [1.8, 0.8, 0.15], [0, 0.3, DEPTH / 2 - 0.1])], tag="Road")]))
+
+    # FlyingRobot: a hovering robot patrolling along the course at the rider's height.
+    out.template(obj("FlyingRobot", components=[
+        body(10.0, kinematic=True), box([0.8, 0.6, 0.8]),
+        comp("FlyingRobot", _Direction=1, Postion=4.0, Time=2.0)], children=[
+        shown("Body", look["robot"], [0.8, 0.6, 0.8]),
+        shown("Visor", look["lamp_dark"], [0.5, 0.18, 0.05], [0, 0.06, -0.41]),
+        shown("EyeLeft", look["lamp"], [0.1, 0.1, 0.05], [-0.12, 0.06, -0.44], primitive="Sphere"),
+        shown("EyeRight", look["lamp"], [0.1, 0.1, 0.05], [0.12, 0.06, -0.44], primitive="Sphere"),
+        shown("Mast", look["dark_steel"], [0.05, 0.15, 0.05], [0, 0.45, 0], primitive="Cylinder"),
+        shown("Rotor", look["dark_steel"], [0.9, 0.02, 0.12], [0, 0.6, 0]),
+        shown("Skid", look["dark_steel"], [0.7, 0.05, 0.1], [0, -0.36, 0])]))
+
+    # MoveBuzzer: a buzzing ball of sparks bobbing up and down.
+    out.template(obj("MoveBuzzer", components=[
+        body(5.0, kinematic=True), {"type": "SphereCollider", "fields": {"radius": 0.4}},
+        comp("MoveBuzzer", factor=1)], children=[
+        shown("Shell", look["buzzer"], [0.8, 0.8, 0.8], primitive="Sphere"),
+        shown("Ring", look["dark_steel"], [1.0, 0.04, 1.0], rotation=[90, 0, 0], primitive="Cylinder"),
+        shown("Spikes", look["spikes"], [0.5, 0.5, 0.5], mesh=spikes)]))
+
+
 def looks(out):
     """The family's materials, each with its picture where one helps."""
     yellow, black = (0.95, 0.75, 0.1), (0.12, 0.12, 0.12)
@@ -396,6 +601,16 @@ def looks(out):
         "yellow": out.material("Yellow", yellow),
         "rust": out.material("Rust", (0.45, 0.25, 0.15)),
         "concrete": out.material("Concrete", (0.55, 0.55, 0.53)),
+        "saw": out.material("SawSteel", (0.8, 0.82, 0.85), out.texture("saw_steel", 64, steel((1, 1, 1), 7, 30))),
+        "chrome": out.material("Chrome", (0.78, 0.8, 0.84)),
+        "red": out.material("Red", red),
+        "lamp": out.material("Lamp", (1, 1, 1)),
+        "lamp_dark": out.material("LampDark", (0.1, 0.1, 0.12)),
+        "factory_green": out.material("FactoryGreen", (0.25, 0.42, 0.3), out.texture("factory_green", 64,
+                                                                                      steel((1, 1, 1), 11))),
+        "wood": out.material("Wood", (0.55, 0.38, 0.22)),
+        "robot": out.material("RobotShell", (0.85, 0.86, 0.9), out.texture("robot_shell", 64, tread((1, 1, 1), 13))),
+        "buzzer": out.material("Buzzer", (1, 1, 1), out.texture("buzzer", 64, stripes(yellow, black, 3))),
     }
     look["spike_row"] = out.asset("Meshes", "SpikeRow", spike_row(DEPTH, 0.22, 0.2, 18))
     return look
@@ -405,6 +620,7 @@ def build():
     out = Output()
     look = looks(out)
     city(out, look)
+    factory(out, look)
     return out
 
 
