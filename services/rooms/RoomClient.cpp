@@ -41,6 +41,7 @@ struct RoomClient::Impl {
     std::string region;
     ClockEstimator clock;
     double nextPing = 0;
+    double pingInterval = PING_SECONDS;
 
     struct ViewEntry {
         Spawned spawned;
@@ -329,8 +330,13 @@ void RoomClient::Service() {
         c.pendingDisconnect.reset();
         if (c.events.disconnected) c.events.disconnected(reason);
     }
+    if (!c.host) return;
     ENetEvent event;
-    while (c.host && enet_host_service(c.host, &event, 0) > 0) c.Handle(event, SteadySeconds());
+    // One receive, then what it brought; a callback may close the host under us.
+    for (int result = enet_host_service(c.host, &event, 0); result > 0 && c.host;
+         result = c.host ? enet_host_check_events(c.host, &event) : 0) {
+        c.Handle(event, SteadySeconds());
+    }
     if (!c.host) return;
     const double now = SteadySeconds();
     if (c.phase == Impl::Phase::Connecting && now - c.connectStarted > CONNECT_TIMEOUT_SECONDS) {
@@ -342,7 +348,7 @@ void RoomClient::Service() {
         c.builder.Clear();
         FinishMessage(c.builder, wire::CreatePing(c.builder, now));
         c.Send(Channel::State);
-        c.nextPing = now + (c.clock.Samples() < EAGER_PINGS ? EAGER_PING_SECONDS : PING_SECONDS);
+        c.nextPing = now + (c.clock.Samples() < EAGER_PINGS ? EAGER_PING_SECONDS : c.pingInterval);
     }
     enet_host_flush(c.host);
 }
@@ -516,6 +522,9 @@ bool RoomClient::ClockReady() const {
 }
 double RoomClient::RoundTrip() const {
     return impl_->clock.RoundTrip();
+}
+void RoomClient::SetPingInterval(double seconds) {
+    impl_->pingInterval = std::max(seconds, 0.01);
 }
 
 std::optional<Spawned> RoomClient::View(std::uint32_t view) const {

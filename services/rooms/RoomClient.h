@@ -148,6 +148,9 @@ public:
     [[nodiscard]] double ServerTime() const;
     [[nodiscard]] bool ClockReady() const;   // at least one exchange answered (the hello is one)
     [[nodiscard]] double RoundTrip() const;  // seconds, of the exchange the clock is taken from
+    // Seconds between clock pings once the first 8 are answered (default 0.5, at least 0.01); for
+    // measurements, a game has no need to change it.
+    void SetPingInterval(double seconds);
 
     // Views of the room as this client knows them.
     [[nodiscard]] std::optional<Spawned> View(std::uint32_t view) const;

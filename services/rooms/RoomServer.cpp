@@ -124,13 +124,16 @@ struct RoomServer::Running final : Transport {
     void Serve() {
         double lastTick = 0;
         while (!stop.load(std::memory_order_relaxed)) {
+            // One receive of whatever datagrams are waiting, their events handled, then one
+            // send of everything that produced: ENet walks every peer on each send, so sending
+            // per event would cost the whole peer table each time.
             ENetEvent event;
             int result = enet_host_service(host, &event, 2);
-            for (int handled = 0; result > 0 && handled < EVENTS_PER_FLUSH; ++handled) {
+            for (int handled = 0; result > 0; ++handled) {
                 Handle(event);
-                result = enet_host_service(host, &event, 0);
+                if (handled + 1 >= EVENTS_PER_FLUSH) break;
+                result = enet_host_check_events(host, &event);
             }
-            if (result > 0) Handle(event);
             const double now = Now();
             if (now - lastTick >= TICK_SECONDS) {
                 lastTick = now;
