@@ -47,16 +47,12 @@ Autopilot::Side Autopilot::Decide() {
         engine::Engine::Current().Assets().Load<FloatVariable>("Variables/BarrelSpeed");
     const float speed = speedVariable != nullptr ? speedVariable->Value : 0.0f;
     float cruise = settings_.cruiseSpeed;
-    if (settings_.lookAhead) {
-        // The shared view when one runs (every level run has one), else a look of its own.
-        const CourseView* shared = CourseView::Shared();
-        if (shared != nullptr && shared->Seeing()) {
-            ahead_ = shared->Ahead();
-            cruise = CruiseFor(ahead_, speed);
-        } else if (eyes_.LookAtPlayer(*manager, speed)) {
-            ahead_ = eyes_.Ahead();
-            cruise = CruiseFor(ahead_, speed);
-        }
+    // What lies ahead comes from the run's shared view (every level run has one); it never
+    // queries the world itself, so that steering by it changes nothing a replay would not repeat.
+    const CourseView* shared = settings_.lookAhead ? CourseView::Shared() : nullptr;
+    if (shared != nullptr && shared->Seeing()) {
+        ahead_ = shared->Ahead();
+        cruise = CruiseFor(ahead_, speed);
     }
     wantedSpeed_ = cruise;
     const float wanted = std::clamp(settings_.speedGain * (cruise - speed), -settings_.maxLean, settings_.maxLean);

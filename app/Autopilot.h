@@ -29,7 +29,7 @@ struct AutopilotSettings {
     int maxOpeningPushFrames = 0;  // a push of up to this many frames, random side, at the start
     bool steer = true;             // false: only the opening push, then hands off
     // Looking ahead, metres and units per second:
-    bool lookAhead = true;        // false: it rides by the lean and the speed alone
+    bool lookAhead = true;        // false: it rides by the lean and the speed alone, even with a view
     float lookDistance = 12.0f;   // how far along the course it looks
     float easyGap = 2.5f;         // a gap this long or shorter is crossed at the cruise speed
     float gapSpeedGain = 1.2f;    // speed wanted per metre of gap beyond the easy one
@@ -41,10 +41,12 @@ struct AutopilotSettings {
 // Plays a level by touch, as a player would: every frame it reads the rider's lean and the
 // barrel's speed and puts one finger on the right half of the screen (lean forward), the left half
 // (lean back) or none, so that the barrel cruises along the course. It looks ahead as a player
-// would (the ground, gaps, walls and moving bodies on the course in front, their places and
-// speeds; never a level's own hints): it speeds up for a wide gap and holds back before what
-// blocks the way until it clears. A controller, not a recording: its touches go through the
-// engine's input like a finger's, so a recorder sees them.
+// would, through the run's shared CourseView (the ground, gaps, walls and moving bodies on the
+// course in front, their places and speeds; never a level's own hints): it speeds up for a wide
+// gap and holds back before what blocks the way until it clears. Where no view is shared (a scene
+// played without a level run or a window's view) it rides by the lean and the speed alone. A
+// controller, not a recording: its touches go through the engine's input like a finger's, so a
+// recorder sees them.
 class Autopilot final : public engine::Subsystem {
 public:
     using Side = ScreenSide;
@@ -82,7 +84,6 @@ private:
     float lastLean_ = 0.0f;
     float wantedSpeed_ = 0.0f;
     CourseAhead ahead_;
-    CourseView eyes_;  // its own look ahead, where no shared view of the course runs
 };
 
 }  // namespace vexmoor

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CourseView.h"
 #include "app/LevelRun.h"
 #include "app/ProofTools.h"
 #include "core/Helpers.h"
@@ -392,7 +393,10 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         return 1;
     }
     std::unique_ptr<vexmoor::Autopilot> autopilot;
+    vexmoor::CourseView view;  // the autopilot's look ahead, as in a headless level run
     if (options.autopilot) {
+        game.AddSubsystem(view);
+        view.Share();
         vexmoor::AutopilotSettings pilot;
         pilot.seed = options.seed;
         autopilot = std::make_unique<vexmoor::Autopilot>(pilot);
@@ -420,6 +424,8 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
         if (startButton != nullptr && startButton->IsActiveAndEnabled()) startButton->StartGame();
     }
     game.RemoveSubsystem(reminders);
+    if (autopilot) game.RemoveSubsystem(*autopilot);
+    game.RemoveSubsystem(view);
     return 0;
 }
 

@@ -103,7 +103,11 @@ TEST_P(CourseViewCaseTest, SeesWhatLiesAheadAndTheAutopilotAnswersIt) {
         EXPECT_NEAR(seen.wallRise, c.expected.wallRise, 0.5f);
     }
 
+    // The autopilot reads the shared view, as in a level run, and without one rides blind.
     Autopilot pilot;
+    (void)pilot.Decide();
+    EXPECT_EQ(pilot.WantedSpeed(), 6.0f) << "no view shared: the cruise speed";
+    view.Share();
     (void)pilot.Decide();
     EXPECT_NEAR(pilot.WantedSpeed(), c.cruise, 0.01f);
 }
