@@ -44,6 +44,12 @@ rooms::Pose ToPose(const engine::Vector3& position, const engine::Quaternion& ro
     return {{position.x, position.y, position.z}, {rotation.x, rotation.y, rotation.z, rotation.w}};
 }
 
+// The room library's lines carry their own tag; the game's log gives them the module's.
+std::string WithoutLibraryTag(const std::string& line) {
+    constexpr std::string_view TAG = "ROOMS: ";
+    return line.starts_with(TAG) ? line.substr(TAG.size()) : line;
+}
+
 }  // namespace
 
 // --- the game's service ----------------------------------------------------------------------
@@ -152,9 +158,7 @@ rooms::RoomEvents NetworkRoomService::Events() {
     events.despawned = [this](std::uint32_t view) { OnDespawned(view); };
     events.ownerChanged = [this](std::uint32_t view, int owner) { OnOwnerChanged(view, owner); };
     // The library's own lines ("ROOMS: ...") join the game's log under the module's tag.
-    events.log = [](const std::string& line) {
-        engine::Log::Info("ROOM", line.starts_with("ROOMS: ") ? line.substr(7) : line);
-    };
+    events.log = [](const std::string& line) { engine::Log::Info("ROOM", WithoutLibraryTag(line)); };
     events.remoteCall = [this](int sender, std::uint32_t view, const std::string& method,
                                const std::vector<std::uint8_t>& arguments) {
         OnRemoteCall(sender, view, method, arguments);
@@ -333,8 +337,12 @@ bool NetworkRoomService::IsMine(const engine::GameObject& object) const {
 void NetworkRoomService::ConnectUsingSettings() {
     if (settings_.embedded && !serverTried_) {
         serverTried_ = true;
-        auto server = std::make_unique<rooms::RoomServer>(
-            rooms::RoomServerSettings{.listen = settings_.host, .port = settings_.port, .title = settings_.title});
+        // The server's lines come from its own thread; the log takes lines from any thread.
+        auto server = std::make_unique<rooms::RoomServer>(rooms::RoomServerSettings{
+            .listen = settings_.host,
+            .port = settings_.port,
+            .title = settings_.title,
+            .log = [](const std::string& line) { engine::Log::Info("ROOM", WithoutLibraryTag(line)); }});
         std::string error;
         if (server->Start(&error)) {
             engine::Log::Info("ROOM",

@@ -1,5 +1,6 @@
 #include "multiplayer/StartLobbyController.h"
 
+#include <random>
 #include <string>
 
 #include "engine/assets/TypeBuilder.h"
@@ -73,7 +74,10 @@ void StartLobbyController::CancelClicked() {
 
 void StartLobbyController::CreateRoom() {
     engine::Log::Info("ROOM", "Creating Room Now");
-    const int number = engine::Random::Shared().Range(0, ROOM_NUMBER_MAX);
+    // Not the shared generator: it starts from the same seed in every game, and two windows would
+    // then try the same names in the same order.
+    static engine::Random names(std::random_device{}());
+    const int number = names.Range(0, ROOM_NUMBER_MAX);
     RoomService::Current().CreateRoom("Room" + std::to_string(number),
                                       {.visible = true, .open = true, .maxPlayers = RoomSize});
 }
