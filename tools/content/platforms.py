@@ -15,8 +15,8 @@ JumpPad      at: the ground under the pad's middle. A 1.8 m plate in a low steel
              JumpPad {force 1800 (N*s: a resting player leaves at about 6 m/s, 2 m up), time 2
              (s of rest between the plate settling and the kick)}; JumpPadSound is the root's
              AudioSource, Pad is "Plate" (150 kg). Works turned up to about 40 degrees (gravity
-             brings the plate back); keep force below 1900 with this plate, whose kick alone is
-             then still caught by the post.
+             brings the plate back). Keep force at or below 2500 with this plate: an empty pad
+             kicked much harder throws its plate out through the post.
 BouncePad    at: the ground under the pad's middle. A 2 m rubber pad, 0.3 m high, that kicks
              itself up when the barrel touches it and is put back 0.1 s later. Root: BouncePad
              {force 1300 (N*s: the player leaves at about 7 m/s)}, As its AudioSource; the root is
