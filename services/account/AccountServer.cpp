@@ -183,6 +183,18 @@ bool AccountServer::Start(std::string* error) {
     http.Put(".*", serve);
     http.Delete(".*", serve);
     http.Patch(".*", serve);
+    // httplib caps bodies by their Content-Length only: a chunked body would be read whole, however
+    // long. The game never sends one, so none is taken; this runs before any body is read, and the
+    // connection closes after the answer (the rest of the body is never read as a request).
+    http.set_pre_routing_handler([log](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
+        const ServiceResponse response = ErrorResponse(411, "InvalidInput", "A request body needs a Content-Length.");
+        res.status = 411;
+        res.set_header("Connection", "close");
+        res.set_content(response.body, "application/json");
+        log("ACCOUNT: refused request 411");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     http.set_error_handler(httplib::Server::HandlerWithResponse([log](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;  // ours, already logged
         const ServiceResponse response =

@@ -550,6 +550,14 @@ void HostileInputIsRefusedAndStoresNothing(AccountServiceTest& t) {
         EXPECT_EQ(answer.Code(), hostile.code) << hostile.what;
         EXPECT_FALSE(ErrorMessage(answer).empty()) << hostile.what << ": an error says what is wrong";
     }
+    // A chunked body, which would escape the cap on Content-Length, is not taken at all.
+    const std::string chunk(64 * 1024, ' ');
+    const HttpAnswer chunked = SendRaw(t.Port(),
+                                       "POST /v1/login/device HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                       "Transfer-Encoding: chunked\r\n\r\n10000\r\n" +
+                                           chunk + "\r\n0\r\n\r\n");
+    EXPECT_EQ(chunked.status, 411) << chunked.body;
+    EXPECT_EQ(chunked.Code(), "InvalidInput");
     // Too many keys at once.
     json many = json::object();
     for (int i = 0; i < 65; ++i) many["k" + std::to_string(i)] = "v";
