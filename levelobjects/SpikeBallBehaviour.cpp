@@ -41,10 +41,10 @@ void SpikeBallBehaviour::AddForce() {
     if (engine::Rigidbody* ball = rb.Get()) ball->AddForce(force, engine::ForceMode::Impulse);
 }
 
-float SpikeBallBehaviour::VolumeFor(float value) {
-    if (value >= FULL_VOLUME_FROM) return 1.0f;
-    if (value < SILENT_BELOW) return 0.0f;
-    return VOLUME_SHARE * value;
+float SpikeBallBehaviour::VolumeFor(float magnitude) {
+    if (magnitude >= FULL_VOLUME_FROM) return 1.0f;
+    if (magnitude < SILENT_BELOW) return 0.0f;
+    return VOLUME_SHARE * magnitude;
 }
 
 void SpikeBallBehaviour::LateUpdate() {

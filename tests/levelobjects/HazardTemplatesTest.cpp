@@ -61,6 +61,13 @@ TEST_P(HazardTemplatesTest, ThePlacedTemplateLoadsCleanAndRuns) {
         ++drawn;
     }
     EXPECT_GT(drawn, 0);
+    // Hazards hurt through the contact rule: no part of one may pass for the barrel or be harmless.
+    std::function<void(const engine::Transform&)> look = [&](const engine::Transform& part) {
+        EXPECT_FALSE(part.Owner().CompareTag(Helpers::BARREL_TAG)) << part.Owner().Name();
+        EXPECT_FALSE(part.Owner().CompareTag(Helpers::NO_DAMAGE_ITEM)) << part.Owner().Name();
+        for (const engine::Transform* child : part.Children()) look(*child);
+    };
+    look(piece.GetTransform());
 
     Road(-20, 20);
     Run({-15, 0.5f, 0}, false);

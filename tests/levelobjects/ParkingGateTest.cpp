@@ -39,6 +39,7 @@ struct EntryCase {
     float enterAt;                     // seconds after the start
     const char* tag;                   // of the body that enters
     std::optional<float> frozenAngle;  // none: the arm goes on moving
+    float tolerance = 1.0f;
 };
 
 class ParkingGateEntryTest : public ParkingGateTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -56,7 +57,7 @@ TEST_P(ParkingGateEntryTest, TheBarrelFreezesTheArmInItsPoseForGood) {
     Seconds(4.0f);  // a whole cycle of the animation
     if (c.frozenAngle) {
         EXPECT_FALSE(gate.GetComponent<engine::Animator>()->Enabled());
-        EXPECT_NEAR(angle, *c.frozenAngle, 1.0f);
+        EXPECT_NEAR(angle, *c.frozenAngle, c.tolerance);
         EXPECT_NEAR(ArmAngle(gate), angle, 0.01f) << "still where it was";
     } else {
         EXPECT_TRUE(gate.GetComponent<engine::Animator>()->Enabled());
@@ -75,6 +76,8 @@ TEST_P(ParkingGateEntryTest, TheBarrelFreezesTheArmInItsPoseForGood) {
 INSTANTIATE_TEST_SUITE_P(Entries, ParkingGateEntryTest,
                          ::testing::Values(EntryCase{"BarrelWhileDown", 0.5f, "barrel", 0.0f},
                                            EntryCase{"BarrelWhileUp", 2.5f, "barrel", ARM_UP},
+                                           // 1.6 s in, the arm is a third of the way up (it rises from 1.4 s to 2 s).
+                                           EntryCase{"BarrelWhileRising", 1.6f, "barrel", ARM_UP / 3, 3.0f},
                                            EntryCase{"CapitalisedBarrel", 2.5f, "Barrel", std::nullopt},
                                            EntryCase{"Untagged", 0.5f, "Untagged", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
