@@ -92,11 +92,12 @@ AccountClient::Reply Interpret(int status, const std::string& body) {
 // --- the worker
 
 struct AccountClient::Worker {
+    using Session = AccountClient::Session;
     struct Job {
         const char* method;
         std::string path;
         std::string body;
-        std::string token;
+        Session session;
         std::function<void(const Reply&)> handle;
     };
     struct Answer {
@@ -173,12 +174,20 @@ private:
             return reply;
         }
         httplib::Headers headers;
-        if (!job.token.empty()) headers.emplace("Authorization", "Bearer " + job.token);
+        if (job.session == Session::Carried && !token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
         const Clock::time_point start = Clock::now();
         httplib::Result result = std::string_view(job.method) == "GET"
-                                     ? client.Get(job.path.c_str(), headers)
-                                     : client.Post(job.path.c_str(), headers, job.body, "application/json");
-        if (result) return Interpret(result->status, result->body);
+                                     ? client.Get(job.path, headers)
+                                     : client.Post(job.path, headers, job.body, "application/json");
+        if (result) {
+            Reply reply = Interpret(result->status, result->body);
+            // A request made after a sign-in carries its session, even when it was made before
+            // the sign-in's answer reached the main thread.
+            if (job.session == Session::Started && reply.ok && reply.result.contains("token") &&
+                reply.result["token"].is_string())
+                token_ = reply.result["token"].get<std::string>();
+            return reply;
+        }
 
         Reply reply;
         const httplib::Error error = result.error();
@@ -199,6 +208,7 @@ private:
     std::deque<Job> jobs_;
     std::deque<Answer> answers_;
     bool stopping_ = false;
+    std::string token_;                  // the worker's own: the session of the last sign-in it made
     httplib::Client* client_ = nullptr;  // the worker's, while it runs
     std::thread thread_;                 // last: it uses the members above
 };
@@ -217,11 +227,11 @@ AccountClient::~AccountClient() {
     worker_.reset();
 }
 
-void AccountClient::Send(const char* method, std::string path, std::string body, bool signedIn,
+void AccountClient::Send(const char* method, std::string path, std::string body, Session session,
                          std::function<void(const Reply&)> handle) {
     if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->EmplaceSubsystem<AccountDelivery>();
     ++outstanding_;
-    worker_->Post({method, std::move(path), std::move(body), signedIn ? token_ : std::string(), std::move(handle)});
+    worker_->Post({method, std::move(path), std::move(body), session, std::move(handle)});
 }
 
 void AccountClient::Deliver() {
@@ -272,7 +282,7 @@ std::function<void(const AccountClient::Reply&)> Plain(AccountClient::Done succe
 void AccountClient::LoginWithDevice(const std::string& device, bool create,
                                     std::function<void(const AccountSession&)> succeeded, Failed failed) {
     const Json body = {{"title", titleId_}, {"device", device}, {"create", create}};
-    Send("POST", "/v1/login/device", body.dump(), false,
+    Send("POST", "/v1/login/device", body.dump(), Session::Started,
          [this, succeeded = std::move(succeeded), failed = std::move(failed)](const Reply& reply) {
              SignedIn(reply, succeeded, failed);
          });
@@ -281,7 +291,7 @@ void AccountClient::LoginWithDevice(const std::string& device, bool create,
 void AccountClient::LoginWithEmail(const std::string& email, const std::string& password,
                                    std::function<void(const AccountSession&)> succeeded, Failed failed) {
     const Json body = {{"title", titleId_}, {"email", email}, {"password", password}};
-    Send("POST", "/v1/login/email", body.dump(), false,
+    Send("POST", "/v1/login/email", body.dump(), Session::Started,
          [this, succeeded = std::move(succeeded), failed = std::move(failed)](const Reply& reply) {
              SignedIn(reply, succeeded, failed);
          });
@@ -290,20 +300,21 @@ void AccountClient::LoginWithEmail(const std::string& email, const std::string& 
 void AccountClient::AddUsernamePassword(const std::string& email, const std::string& password,
                                         const std::string& username, Done succeeded, Failed failed) {
     const Json body = {{"email", email}, {"password", password}, {"username", username}};
-    Send("POST", "/v1/account/credentials", body.dump(), true, Plain(std::move(succeeded), std::move(failed)));
+    Send("POST", "/v1/account/credentials", body.dump(), Session::Carried,
+         Plain(std::move(succeeded), std::move(failed)));
 }
 
 void AccountClient::UnlinkDevice(Done succeeded, Failed failed) {
-    Send("POST", "/v1/device/unlink", "{}", true, Plain(std::move(succeeded), std::move(failed)));
+    Send("POST", "/v1/device/unlink", "{}", Session::Carried, Plain(std::move(succeeded), std::move(failed)));
 }
 
 void AccountClient::LinkDevice(const std::string& device, bool force, Done succeeded, Failed failed) {
     const Json body = {{"device", device}, {"force", force}};
-    Send("POST", "/v1/device/link", body.dump(), true, Plain(std::move(succeeded), std::move(failed)));
+    Send("POST", "/v1/device/link", body.dump(), Session::Carried, Plain(std::move(succeeded), std::move(failed)));
 }
 
 void AccountClient::GetPlayerData(std::function<void(const PlayerData&)> succeeded, Failed failed) {
-    Send("GET", "/v1/data", {}, true,
+    Send("GET", "/v1/data", {}, Session::Carried,
          [succeeded = std::move(succeeded), failed = std::move(failed)](const Reply& reply) {
              if (!reply.ok) {
                  if (failed) failed(reply.failure);

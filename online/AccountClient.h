@@ -111,8 +111,10 @@ public:
     struct Reply;   // one request's answer, as the worker hands it over
 
 private:
+    // What a request does with the session: a signed-in request carries it, a sign-in starts one.
+    enum class Session { None, Carried, Started };
     // Queues one request; `handle` runs on the main thread with the answer.
-    void Send(const char* method, std::string path, std::string body, bool signedIn,
+    void Send(const char* method, std::string path, std::string body, Session session,
               std::function<void(const Reply&)> handle);
     void SignedIn(const Reply& reply, const std::function<void(const AccountSession&)>& succeeded,
                   const Failed& failed);

@@ -47,18 +47,18 @@ def field(kit, panel, name, caption, y, content_type, method, limit):
 def panel(kit, name, heading, line, size, fields, buttons):
     """An overlay card: a heading, a line, the entries, the error line and a row of buttons."""
     w, h = size
-    error_y = fields[-1][2] - 170
+    error_y = fields[-1][2] - 150
     row = []
     pitch = 560
     for i, (caption, on_click, color) in enumerate(buttons):
         x = (i - (len(buttons) - 1) / 2) * pitch
         row.append(kit.wide(caption.replace(" ", ""), kit.rect((0.5, 0), (x, 70), (500, 170), pivot=(0.5, 0)),
-                            on_click, caption, color=color, font=66))
+                            on_click, caption, color=color, font=58))
     entries = [field(kit, name, *f) for f in fields]
     return kit.node(name, kit.rect(stretch=True), [], [
         kit.dim(),
         kit.card("Card", kit.rect(size=size), [
-            kit.label("Heading", heading, kit.rect((0.5, 1), (0, -60), (w - 120, 140), pivot=(0.5, 1)), size=110,
+            kit.label("Heading", heading, kit.rect((0.5, 1), (0, -50), (w - 120, 140), pivot=(0.5, 1)), size=110,
                       color=kit.GOLD),
             kit.label("Line", line, kit.rect((0.5, 1), (0, -200), (w - 160, 80), pivot=(0.5, 1)), size=52,
                       color=kit.SOFT)] + entries + [
@@ -69,9 +69,9 @@ def panel(kit, name, heading, line, size, fields, buttons):
 
 def sign_in(kit):
     """Screen 10: sign in by e-mail."""
-    return panel(kit, kit.SCREENS[10], "Sign in", "Sign in to keep your account on this device too.", (1700, 1060), [
-        ("Email", "E-mail", -320, EMAIL, "GetUserEmail", 254),
-        ("Password", "Password", -490, PASSWORD, "GetUserPassword", 128),
+    return panel(kit, kit.SCREENS[10], "Sign in", "Sign in to keep your account on this device too.", (1700, 990), [
+        ("Email", "E-mail", -300, EMAIL, "GetUserEmail", 254),
+        ("Password", "Password", -460, PASSWORD, "GetUserPassword", 128),
     ], [
         ("Sign in", kit.calls(login(kit, "onClickLoginByEmail")), kit.GREEN),
         ("Create account", kit.screen(11), kit.BLUE),
@@ -82,10 +82,10 @@ def sign_in(kit):
 def account(kit):
     """Screen 11: an e-mail address, a user name and a password for this device's account."""
     return panel(kit, kit.SCREENS[11], "Create account", "Add an e-mail address and a password to your account.",
-                 (1700, 1230), [
-                     ("Email", "E-mail", -320, EMAIL, "GetUserEmail", 254),
-                     ("Username", "User name", -490, STANDARD, "GetUserName", 32),
-                     ("Password", "Password", -660, PASSWORD, "GetUserPassword", 128),
+                 (1700, 1150), [
+                     ("Email", "E-mail", -300, EMAIL, "GetUserEmail", 254),
+                     ("Username", "User name", -460, STANDARD, "GetUserName", 32),
+                     ("Password", "Password", -620, PASSWORD, "GetUserPassword", 128),
                  ], [
                      ("Register", kit.calls(login(kit, "onClickRegister")), kit.GREEN),
                      ("Sign in", kit.calls(kit.show(kit.canvas(kit.SCREENS[11]), False), kit.manager("ShowScreen", 10)),
@@ -105,11 +105,11 @@ def scene_objects(kit):
     busy = {"name": BUSY, "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,
                                       "sortingOrder": 10}}],
-        "children": [kit.node("LoadingOnClick", kit.rect((0.5, 0), (0, 60), (760, 130), pivot=(0.5, 0)),
+        "children": [kit.node("LoadingOnClick", kit.rect((0.5, 0), (0, 25), (700, 100), pivot=(0.5, 0)),
                               [kit.image([0, 0, 0, 0.7], "ui/button_wide.png", raycast=False)], [
-            kit.node("Logo", kit.rect((0, 0.5), (30, 0), (100, 100), pivot=(0, 0.5)),
+            kit.node("Logo", kit.rect((0, 0.5), (30, 0), (80, 80), pivot=(0, 0.5)),
                      [kit.image(kit.WHITE, "ui/logo_large.png", raycast=False)]),
-            kit.label("Caption", "Please wait...", kit.rect((0, 0.5), (160, 0), (560, 110), pivot=(0, 0.5)), size=60,
+            kit.label("Caption", "Please wait...", kit.rect((0, 0.5), (140, 0), (520, 90), pivot=(0, 0.5)), size=56,
                       alignment=kit.MIDDLE_LEFT, color=kit.GOLD)], active=False)]}
     component = {"type": LOGIN, "fields": {
         "LoginPanel": kit.canvas(kit.SCREENS[10]),
