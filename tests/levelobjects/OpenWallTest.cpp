@@ -132,6 +132,19 @@ TEST_F(OpenWallTest, OffAndBackWithinHalfASecondKeepsTheSoundAndTheWallSinksOn) 
     EXPECT_LT(WallHeight(), halted - 0.3f) << "sinking again";
 }
 
+TEST_F(OpenWallTest, ThePlayersBarrelOnThePlateSinksTheWallAndItsRiderDoesNot) {
+    piece = &Place("OpenWall", {0, 0, 0});
+    // The real player standing on the plate: its barrel (tagged "barrel") rests on it.
+    Run({ON_THE_PLATE_X, 0.57f, 0.0f}, true);
+    Seconds(0.5f);
+    EXPECT_TRUE(Mechanism().openGate);
+    EXPECT_LT(WallHeight(), -0.2f);
+    // Carried off: the rider's bones brushing the plate on the way do not count as the barrel.
+    manager->currentPlayer->GetTransform().SetPosition(OFF);
+    Seconds(0.1f);
+    EXPECT_FALSE(Mechanism().openGate);
+}
+
 TEST_F(OpenWallTest, OnlyTheBarrelPressesThePlate) {
     piece = &Place("OpenWall", {0, 0, 0});
     engine::Rigidbody& ball = TestBarrel(OFF, "Barrel");

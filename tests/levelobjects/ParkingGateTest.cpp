@@ -113,6 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Arms, ParkingGatePassTest,
                          ::testing::Values(PassCase{"Down", 0.5f, true}, PassCase{"Up", 2.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ParkingGateTest, ThePlayersBarrelFreezesTheArmAndItsRiderDoesNot) {
+    Road(-20, 20);
+    Run({-10.0f, 0.5f, 0.0f}, true);
+    GameObject& gate = Place("ParkingGate", {0, 0, 0});
+    Seconds(0.5f);
+    // The rider alone in the trigger (lifted clear of the barrel's reach): no freeze.
+    Rider().GetTransform().SetPosition(BEFORE_THE_ARM + Vector3{0, 0.4f, 0});
+    Step();
+    EXPECT_TRUE(gate.GetComponent<engine::Animator>()->Enabled());
+    manager->currentPlayer->GetTransform().SetPosition({BEFORE_THE_ARM.x, 0.5f, 0.0f});
+    Step(2);
+    EXPECT_FALSE(gate.GetComponent<engine::Animator>()->Enabled());
+}
+
 TEST_F(ParkingGateTest, AGateWithoutItsAnimatorSaysSoOnce) {
     errorsExpected = true;
     Road(-20, 20);

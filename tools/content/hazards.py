@@ -13,7 +13,13 @@ A course places a piece as {"kind": "piece", "template": "Templates/Pieces/Hazar
 "at": [x, y], "rotation": degrees, "fields": {...}, "overrides": [...]}. "fields" reaches the
 components on the template's root; for a component on a child, use an override with the child's
 path: {"path": "Plate", "components": [{"type": "OpenWall", "fields": {"TimeToOpen": 1}}]}.
-Every piece is 4 m deep (z), like the courses; x runs along the course, y is up.
+Every piece is 4 m deep (z), like the courses; x runs along the course, y is up. Moving parts are
+kinematic bodies moved through the physics (they push the barrel rather than jump into it), and
+hurt the rider through the contact rule like any obstacle; none is tagged "NoDamageItem".
+"rotation" turns a piece about the view axis: walls, plates, stairs, the road block and the gate
+work along the piece's own axes; the wrench is always thrown along the world -z, the spiked ball
+pushed along the world axes of its "force", the buzzer bobs on the world vertical, a robot patrols
+along the level's x or y, and the fork-lift is meant to stand upright.
 
 City
   RotatingRoadBlock  anchor: the road surface below the hinge. A striped beam 3.4 m long on a
@@ -47,6 +53,7 @@ Factory
       front and back (3.2 m each way) and spinning. Fields on "Rail/Slide": SawBehaviour
       {"positionZ": -3.2 (the travel, along the piece's z), "TimeToMove": 1.5 (s each way; 1 .. 2.5),
       "axis": [0, 0, 1], "add": -360 (degrees per period), "time": 0.4 (s per period)}.
+  Wrench  not placed itself: what WrenchThrower spawns (a 1 kg tumbling body).
   WrenchThrower  anchor: the road surface on the line of the throws. A machine behind the course
       hurling a wrench (Templates/Pieces/Hazards/Wrench) across it at chest height every 1.1 s;
       its lamp turns red 0.1 s before each throw. Stops once the run is lost. Root fields:
