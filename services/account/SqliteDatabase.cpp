@@ -31,6 +31,8 @@ public:
         Execute("PRAGMA foreign_keys=ON");
         // Checkpoints (and their fsync) are left to Maintain, so that no request waits for one.
         Execute("PRAGMA wal_autocheckpoint=0");
+        // A WAL that grew under a burst is cut back to this once a checkpoint has caught up.
+        Execute("PRAGMA journal_size_limit=67108864");
     }
     ~SqliteConnection() {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);

@@ -432,6 +432,23 @@ void RepeatedWrongPasswordsLockOnlyThatAccount(AccountServiceTest& t) {
     EXPECT_EQ(t.EmailSignIn("victim@example.com", "wrong again", "127.3.0.4").Code(), "InvalidCredentials");
 }
 
+void SignInsToOneAccountAreLimited(AccountServiceTest& t) {
+    t.Start({"--account-burst", "3", "--account-per-second", "0.5"});
+    t.NewRegisteredAccount("busy-device", "busy@example.com", "busy password", "busy");
+    t.NewRegisteredAccount("quiet-device", "quiet@example.com", "quiet password", "quiet");
+    // Right passwords from ever new addresses: the account's own bucket still runs dry (giving it
+    // its credentials took the first of its three).
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.EmailSignIn("busy@example.com", "busy password", "127.6.0." + std::to_string(i + 1)).status, 200)
+            << i;
+    }
+    const HttpAnswer limited = t.EmailSignIn("busy@example.com", "busy password", "127.6.1.1");
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.Code(), "TooManyRequests");
+    EXPECT_EQ(limited.RetryAfter(), 2) << "one sign-in every two seconds";
+    EXPECT_EQ(t.EmailSignIn("quiet@example.com", "quiet password", "127.6.1.1").status, 200);
+}
+
 void AFloodFromOneAddressIsSlowed(AccountServiceTest& t) {
     t.Start();
     const auto start = std::chrono::steady_clock::now();
@@ -720,6 +737,7 @@ const ServiceCase CASES[] = {
     {"FirstSignInsOfOneDeviceAtOnceMakeOneAccount", FirstSignInsOfOneDeviceAtOnceMakeOneAccount},
     {"SignInUpgradesAnOlderPasswordHash", SignInUpgradesAnOlderPasswordHash},
     {"RepeatedWrongPasswordsLockOnlyThatAccount", RepeatedWrongPasswordsLockOnlyThatAccount},
+    {"SignInsToOneAccountAreLimited", SignInsToOneAccountAreLimited},
     {"AFloodFromOneAddressIsSlowed", AFloodFromOneAddressIsSlowed},
     {"HostileInputIsRefusedAndStoresNothing", HostileInputIsRefusedAndStoresNothing},
     {"TokensMustBeKnownAndUnexpired", TokensMustBeKnownAndUnexpired},
