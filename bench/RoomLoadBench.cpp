@@ -78,7 +78,6 @@ struct LoadClient {
     std::uint32_t view = 0;
     double nextState = 0;
     int sent = 0;
-    bool failed = false;
 };
 
 class Load {
@@ -119,8 +118,8 @@ public:
                     Samples& samples) {
         std::vector<LoadClient> clients(rooms.size() * PER_ROOM);
         // The vector no longer moves: the callbacks may hold their client's record.
-        for (std::size_t i = 0; i < clients.size(); ++i) {
-            LoadClient* c = &clients[i];
+        for (LoadClient& record : clients) {
+            LoadClient* c = &record;
             RoomEvents events;
             events.log = [](const std::string&) {};
             events.clockSample = [this, &samples](double roundTrip) {
@@ -145,9 +144,9 @@ public:
             events.createRoomFailed = [this](int, const std::string& m) { Failed("create: " + m); };
             events.disconnected = [this](const std::string& m) { Failed("disconnected: " + m); };
             events.connected = [this](int) { connected.fetch_add(1); };
-            clients[i].client = std::make_unique<RoomClient>(std::move(events));
-            clients[i].client->SetPingInterval(pingInterval);
-            clients[i].client->Connect("127.0.0.1", server_.Port(), "vexmoor");
+            record.client = std::make_unique<RoomClient>(std::move(events));
+            record.client->SetPingInterval(pingInterval);
+            record.client->Connect("127.0.0.1", server_.Port(), "vexmoor");
         }
         auto pump = [&] {
             for (LoadClient& c : clients) c.client->Service();

@@ -28,6 +28,8 @@ constexpr std::size_t PROPERTY_SET_BYTES = MAX_CLIENT_PACKET_BYTES - 512;
 struct RoomClient::Impl {
     enum class Phase { Idle, Connecting, Connected };
 
+    explicit Impl(RoomEvents given) : events(std::move(given)) {}
+
     RoomEvents events;
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
@@ -282,9 +284,7 @@ struct RoomClient::Impl {
     }
 };
 
-RoomClient::RoomClient(RoomEvents events) : impl_(std::make_unique<Impl>()) {
-    impl_->events = std::move(events);
-}
+RoomClient::RoomClient(RoomEvents events) : impl_(std::make_unique<Impl>(std::move(events))) {}
 
 RoomClient::~RoomClient() {
     impl_->Close();
@@ -399,6 +399,7 @@ void RoomClient::SetRoomProperties(const std::map<std::string, std::string>& pro
         if (batch.empty()) return;
         c.builder.Clear();
         std::vector<flatbuffers::Offset<wire::Property>> list;
+        list.reserve(batch.size());
         for (const auto& [key, value] : batch)
             list.push_back(wire::CreatePropertyDirect(c.builder, key->c_str(), value->c_str()));
         FinishMessage(c.builder, wire::CreateSetPropertiesDirect(c.builder, &list));

@@ -255,14 +255,14 @@ void RoomCore::JoinRandom(Peer& peer) {
 
 void RoomCore::CreateRoom(Peer& peer, const wire::CreateRoom& create) {
     const std::string name(Text(create.name()));
+    const bool badName = !Within(create.name(), 1, MAX_ROOM_NAME_BYTES) || name.find('\0') != std::string::npos;
+    const bool badSize = create.max_players() < 1 || create.max_players() > MAX_ROOM_PLAYERS;
     if (peer.room) {
         Fail(peer, wire::Operation_CreateRoom, AlreadyInRoom, "Already in room " + Quoted(peer.room->name));
-    } else if (!Within(create.name(), 1, MAX_ROOM_NAME_BYTES) || name.find('\0') != std::string::npos) {
+    } else if (badName || badSize) {
         Fail(peer, wire::Operation_CreateRoom, InvalidOptions,
-             "A room name has 1 to " + std::to_string(MAX_ROOM_NAME_BYTES) + " bytes");
-    } else if (create.max_players() < 1 || create.max_players() > MAX_ROOM_PLAYERS) {
-        Fail(peer, wire::Operation_CreateRoom, InvalidOptions,
-             "A room holds 1 to " + std::to_string(MAX_ROOM_PLAYERS) + " players");
+             badName ? "A room name has 1 to " + std::to_string(MAX_ROOM_NAME_BYTES) + " bytes"
+                     : "A room holds 1 to " + std::to_string(MAX_ROOM_PLAYERS) + " players");
     } else if (rooms_.count(name)) {
         Fail(peer, wire::Operation_CreateRoom, RoomNameTaken, "A room named " + Quoted(name) + " exists already");
     } else if (static_cast<int>(rooms_.size()) >= settings_.maxRooms) {

@@ -38,9 +38,9 @@ public:
     RoomCore(RoomServerSettings settings, Transport& transport);
 
     // Times are seconds of the server's clock, never decreasing.
-    void Connected(PeerId peer, double now);
-    void Disconnected(PeerId peer, double now);  // gone, by its doing or ours
-    void Receive(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes, double now);
+    void Connected(PeerId id, double now);
+    void Disconnected(PeerId id, double now);  // gone, by its doing or ours
+    void Receive(PeerId id, Channel channel, std::span<const std::uint8_t> bytes, double now);
     void Tick(double now);  // hello timeouts
     void Shutdown();        // a goodbye to everyone
 

@@ -1,7 +1,7 @@
 #include "services/rooms/RoomServer.h"
 
 #include <enet/enet.h>
-#include <time.h>
+#include <ctime>
 
 #include <atomic>
 #include <chrono>
