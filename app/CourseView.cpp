@@ -80,8 +80,15 @@ const CourseView* CourseView::Shared() {
 
 void CourseView::BeginFrame() {
     const MyGameManager* manager = MyGameManager::GetInstance();
+    if (manager == nullptr || manager->getGameStatus() != GameStatus::GameRunning) {
+        seeing_ = false;
+        runningFrames_ = 0;
+        return;
+    }
+    // Queries cost more than the rest of a frame's steering: a look every few frames.
+    if (runningFrames_++ % everyFrames_ != 0) return;
     const FloatVariable* speed = engine::Engine::Current().Assets().Load<FloatVariable>("Variables/BarrelSpeed");
-    if (manager == nullptr || !LookAtPlayer(*manager, speed != nullptr ? speed->Value : 0.0f)) seeing_ = false;
+    LookAtPlayer(*manager, speed != nullptr ? speed->Value : 0.0f);
 }
 
 bool CourseView::LookAtPlayer(const MyGameManager& manager, float speed) {
@@ -132,7 +139,9 @@ CourseAhead CourseView::Look(const engine::GameObject& player, engine::Vector3 b
     const engine::Vector3 centre{barrel.x + radius + view * 0.5f, bottom + CORRIDOR_HEIGHT, barrel.z};
     const engine::Vector3 half{view * 0.5f, CORRIDOR_HEIGHT * 1.5f, 2.0f};
     std::vector<Seen> seen;
-    const float frame = std::max(engine::Time::DeltaTime(), 1e-4f);
+    const double now = engine::Time::GameTimeAsDouble();
+    const float frame = lastLookAt_ >= 0.0 ? std::max(static_cast<float>(now - lastLookAt_), 1e-4f) : 1.0f;
+    lastLookAt_ = now;
     for (engine::Collider* collider : engine::Physics::OverlapBox(centre, half, engine::Quaternion::Identity(),
                                                                   engine::QueryTriggerInteraction::Ignore)) {
         const engine::Rigidbody* body = collider->AttachedRigidbody();

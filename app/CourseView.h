@@ -39,7 +39,10 @@ struct CourseAhead {
 // (LevelRun adds it before any controller); controllers read it rather than query themselves.
 class CourseView final : public engine::Subsystem {
 public:
-    explicit CourseView(float lookDistance = 12.0f) : lookDistance_(lookDistance) {}
+    // Looks `lookDistance` metres ahead, every `everyFrames` running frames (a player's eyes take
+    // in the course a few times a second; what was seen stands in between).
+    explicit CourseView(float lookDistance = 12.0f, int everyFrames = 4)
+        : lookDistance_(lookDistance), everyFrames_(everyFrames < 1 ? 1 : everyFrames) {}
     ~CourseView() override;
     CourseView(const CourseView&) = delete;
     CourseView& operator=(const CourseView&) = delete;
@@ -49,14 +52,15 @@ public:
     // The view a level run shares; none outside one.
     [[nodiscard]] static const CourseView* Shared();
 
-    // Before the frame's controllers: looks ahead of the player in play, while the run is on.
+    // Before the frame's controllers: looks ahead of the player in play while the run is on, every
+    // so many frames.
     void BeginFrame() override;
 
     // Looks ahead of the barrel of `manager`'s player at the barrel's `speed` (units/s along +x);
     // false (and nothing seen) without a running level or a barrel.
     bool LookAtPlayer(const MyGameManager& manager, float speed);
     // What lies ahead of `barrel` (its centre; `radius` its reach), ignoring the colliders under
-    // `player`. Bodies' speeds come from where they were at the last look.
+    // `player`. Bodies' speeds come from where they were at the last look and the game time since.
     [[nodiscard]] CourseAhead Look(const engine::GameObject& player, engine::Vector3 barrel, float radius, float speed);
 
     [[nodiscard]] bool Seeing() const { return seeing_; }
@@ -69,6 +73,9 @@ private:
     };
 
     float lookDistance_;
+    int everyFrames_;
+    int runningFrames_ = 0;     // of the run in play, for BeginFrame's looks
+    double lastLookAt_ = -1.0;  // game seconds of the last look; < 0 before the first
     bool seeing_ = false;
     CourseAhead ahead_;
     std::vector<Seen> bodies_;  // where the bodies ahead were at the last look
