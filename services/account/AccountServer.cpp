@@ -161,6 +161,9 @@ bool AccountServer::Start(std::string* error) {
     // until the client's delayed acknowledgement, some 40 ms per request.
     http.set_tcp_nodelay(true);
     http.set_keep_alive_max_count(1000);
+    // Stop waits for idle keep-alive connections to time out (httplib cannot cut them short): one
+    // second bounds how long, and costs a client that idles longer only a new connection.
+    http.set_keep_alive_timeout(1);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
 
