@@ -407,16 +407,24 @@ void RoomClient::SetRoomProperties(const std::map<std::string, std::string>& pro
         batch.clear();
         bytes = 0;
     };
+    std::map<std::string, std::string> merged = c.properties;
     for (const auto& [key, value] : properties) {
         if (key.empty() || key.size() > MAX_PROPERTY_KEY_BYTES || value.size() > MAX_PROPERTY_VALUE_BYTES) {
-            c.Log("room property '" + key.substr(0, 64) + "' ignored: key or value too long");
-            continue;
+            c.Log("room properties ignored: the key or value of '" + key.substr(0, 64) + "' is too long");
+            return;
         }
+        merged[key] = value;
+    }
+    if (!FitsInARoom(merged)) {
+        c.Log("room properties ignored: the room would hold more than 64 keys or 8 KiB");
+        return;
+    }
+    c.properties = std::move(merged);
+    for (const auto& [key, value] : properties) {
         const std::size_t size = key.size() + value.size() + 32;
         if (bytes + size > PROPERTY_SET_BYTES) flush();
         batch.emplace_back(&key, &value);
         bytes += size;
-        c.properties[key] = value;
     }
     flush();
 }

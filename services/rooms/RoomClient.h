@@ -116,8 +116,9 @@ public:
     void LeaveRoom();                // leftRoom() follows; the client stays connected
     void LoadScene(int sceneIndex);  // master only (0 to 1023); others' calls are ignored by the server
 
-    // Merged into the room's properties (keys 1 to 64 bytes, values at most 1024, at most 64 keys in
-    // a room). Readable at once through RoomProperty on this client, on the others once relayed.
+    // Merged into the room's properties (keys 1 to 64 bytes, values at most 1024; a room holds at
+    // most 64 keys and 8 KiB of keys and values: a call that would go beyond is ignored whole).
+    // Readable at once through RoomProperty on this client, on the others once relayed.
     void SetRoomProperties(const std::map<std::string, std::string>& properties);
     [[nodiscard]] std::optional<std::string> RoomProperty(const std::string& key) const;
 

@@ -389,18 +389,18 @@ void RoomCore::SetProperties(Peer& peer, const wire::SetProperties& set) {
     }
     if (!peer.room) return Drop(peer, "properties outside a room");
     Room& room = *peer.room;
-    std::size_t added = 0;
+    std::map<std::string, std::string> merged = room.properties;
     for (const wire::Property* property : *properties) {
-        if (!room.properties.count(std::string(Text(property->key())))) ++added;
+        merged[std::string(Text(property->key()))] = Text(property->value());
     }
-    if (room.properties.size() + added > MAX_ROOM_PROPERTIES) return Drop(peer, "more properties than a room holds");
+    if (!FitsInARoom(merged)) return Drop(peer, "more properties than a room holds");
+    room.properties = std::move(merged);
     builder_.Clear();
     std::vector<flatbuffers::Offset<wire::Property>> relayed;
     for (const wire::Property* property : *properties) {
-        std::string key(Text(property->key()));
-        std::string value(Text(property->value()));
+        const std::string key(Text(property->key()));
+        const std::string value(Text(property->value()));
         relayed.push_back(wire::CreatePropertyDirect(builder_, key.c_str(), value.c_str()));
-        room.properties[std::move(key)] = std::move(value);
     }
     FinishMessage(builder_, wire::CreatePropertiesChangedDirect(builder_, static_cast<int>(peer.id), &relayed));
     SendToRoom(room, Channel::Control);

@@ -16,6 +16,13 @@ const wire::Message* ReadMessage(std::span<const std::uint8_t> bytes, std::size_
     return wire::GetMessage(bytes.data());
 }
 
+bool FitsInARoom(const std::map<std::string, std::string>& properties) {
+    if (properties.size() > MAX_ROOM_PROPERTIES) return false;
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : properties) bytes += key.size() + value.size();
+    return bytes <= MAX_ROOM_PROPERTY_BYTES;
+}
+
 wire::Pose ToWire(const Pose& pose) {
     return wire::Pose(wire::Vec3(pose.position[0], pose.position[1], pose.position[2]),
                       wire::Quat(pose.rotation[0], pose.rotation[1], pose.rotation[2], pose.rotation[3]));

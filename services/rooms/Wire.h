@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
+#include <string>
 
 #include "RoomMessages_generated.h"
 #include "services/rooms/RoomClient.h"
@@ -28,6 +30,9 @@ inline constexpr int MAX_ROOM_PLAYERS = 64;
 inline constexpr std::size_t MAX_PROPERTY_KEY_BYTES = 64;
 inline constexpr std::size_t MAX_PROPERTY_VALUE_BYTES = 1024;
 inline constexpr std::size_t MAX_ROOM_PROPERTIES = 64;
+// Keys and values of a room's properties together: the whole table reaches a late joiner at once,
+// and a member may set it whole within its byte budget.
+inline constexpr std::size_t MAX_ROOM_PROPERTY_BYTES = 8192;
 inline constexpr std::size_t MAX_TEMPLATE_NAME_BYTES = 128;
 inline constexpr int MAX_GROUP = 255;
 inline constexpr std::size_t MAX_METHOD_BYTES = 64;
@@ -50,6 +55,9 @@ std::span<const std::uint8_t> FinishMessage(flatbuffers::FlatBufferBuilder& buil
     builder.Finish(wire::CreateMessage(builder, wire::BodyTraits<T>::enum_value, body.Union()));
     return {builder.GetBufferPointer(), builder.GetSize()};
 }
+
+// Whether a room may hold `properties` (MAX_ROOM_PROPERTIES keys, MAX_ROOM_PROPERTY_BYTES in all).
+[[nodiscard]] bool FitsInARoom(const std::map<std::string, std::string>& properties);
 
 [[nodiscard]] wire::Pose ToWire(const Pose& pose);
 [[nodiscard]] Pose FromWire(const wire::Pose& pose);

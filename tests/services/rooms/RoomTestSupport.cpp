@@ -32,7 +32,10 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 RecordingClient::RecordingClient() {
     RoomEvents events;
-    auto add = [this](std::string line) { lines.push_back(std::move(line)); };
+    auto add = [this](std::string line) {
+        lines.push_back(line);
+        if (onLine) onLine(line);
+    };
     events.connected = [add](int actor) { add("connected " + std::to_string(actor)); };
     events.disconnected = [add](const std::string& reason) { add("disconnected " + reason); };
     events.joinedRoom = [add](const std::string& room, bool created) {
@@ -70,7 +73,7 @@ RecordingClient::RecordingClient() {
         add("state " + std::to_string(sender) + " " + std::to_string(state.view) + " " + x);
     };
     events.clockSample = [this](double roundTrip) { roundTrips.push_back(roundTrip); };
-    events.log = [](const std::string&) {};
+    events.log = [this](const std::string& line) { logLines.push_back(line); };
     client = std::make_unique<RoomClient>(std::move(events));
 }
 

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] int IndexOf(const std::string& line) const;
 
     std::vector<std::string> lines;
+    std::vector<std::string> logLines;  // the client's own "ROOMS: ..." lines
+    // Called with each line just written down, from inside the event: a test may call the client
+    // from here as a game's callback would.
+    std::function<void(const std::string& line)> onLine;
     std::vector<Spawned> spawns;
     std::vector<ViewState> states;
     std::vector<double> roundTrips;
