@@ -213,7 +213,7 @@ ServiceResponse AccountService::SignInByEmail(const ServiceRequest& request) {
     std::optional<std::string> rehashed;
     if (PasswordNeedsRehash(found->passwordHash, cost_)) rehashed = HashPassword(login.password, cost_);
     const Token token = NewToken(now);
-    store_->EmailSignInSucceeded(found->account, rehashed, token.stored, now);
+    store_->EmailSignInSucceeded(found->account, rehashed, token.stored);
     return SignedInResponse(found->account, token, nullptr);
 }
 

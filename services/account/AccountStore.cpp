@@ -179,8 +179,7 @@ std::optional<PasswordAccount> AccountStore::FindByEmail(const std::string& titl
 }
 
 void AccountStore::EmailSignInSucceeded(const std::string& account, const std::optional<std::string>& newHash,
-                                        const NewSession& session, std::int64_t nowMs) {
-    (void)nowMs;
+                                        const NewSession& session) {
     Transaction(true, [&](SqlTransaction& t) {
         if (newHash) {
             t.Run("UPDATE accounts SET failed_signins = 0, locked_until_ms = 0, password_hash = $2 WHERE id = $1",

@@ -71,7 +71,7 @@ public:
     // The password was right: the failure count starts again, the hash is replaced by `newHash`
     // when given (a stronger cost), and the session is stored.
     void EmailSignInSucceeded(const std::string& account, const std::optional<std::string>& newHash,
-                              const NewSession& session, std::int64_t nowMs);
+                              const NewSession& session);
     // The password was wrong: counts the failure and locks the account when the policy says so.
     // Returns the account as it is afterwards.
     PasswordAccount EmailSignInFailed(const std::string& account, const LockoutPolicy& policy, std::int64_t nowMs);

@@ -725,7 +725,9 @@ void KilledDuringRegistrationsEveryAccountIsWholeOrAbsent(AccountServiceTest& t)
         EXPECT_EQ(QueryDatabase(t.Database(), "PRAGMA integrity_check"), "ok");
         t.Restart();
     }
-    (void)absent;
+    std::size_t attempted = 0;
+    for (const auto& worker : attempts) attempted += worker.size();
+    EXPECT_EQ(std::size_t(found + absent), attempted);
 }
 
 const ServiceCase CASES[] = {
