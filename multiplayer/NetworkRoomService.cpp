@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -23,6 +24,12 @@ namespace {
 // Pumps the room services attached to one engine, at the start of each frame.
 class RoomPump final : public engine::Subsystem {
 public:
+    // The service stays (with its connection and server) for the next engine of the process, but
+    // it is no longer the current one without an engine to pump it.
+    ~RoomPump() override {
+        for (NetworkRoomService* service : services)
+            if (&RoomService::Current() == service) RoomService::Install(nullptr);
+    }
     void BeginFrame() override {
         const std::vector<NetworkRoomService*> running = services;
         for (NetworkRoomService* service : running)
@@ -95,7 +102,12 @@ void NetworkRoomService::InstallForGame() {
         return;
     }
     std::unique_ptr<NetworkRoomService>& service = GameService();
-    if (!service) service = std::make_unique<NetworkRoomService>(GameSettings());
+    if (!service) {
+        service = std::make_unique<NetworkRoomService>(GameSettings());
+        // Ended before the process's statics (the log among them), which the embedded server's
+        // thread writes to until it stops.
+        std::atexit([] { GameService().reset(); });
+    }
     Install(service.get());
     if (engine::Engine* running = engine::Engine::TryCurrent()) service->AttachTo(*running);
 }
