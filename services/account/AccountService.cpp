@@ -107,9 +107,7 @@ ServiceResponse AccountService::Handle(const ServiceRequest& request) {
         try {
             response = (this->*entry.route)(request);
         } catch (const std::exception& failure) {
-            const std::string account = response.account;
             response = ErrorResponse(500, "InternalError", "Something went wrong on our side. Please try again later.");
-            response.account = account;
             response.route =
                 std::string(entry.method) + " " + std::string(entry.path) + " (" + LoggableReason(failure.what()) + ")";
             return response;
