@@ -33,8 +33,9 @@ Magnet  anchor: the middle of the pole faces. A red horseshoe magnet 1.4 m wide 
 
 DownMoveChallenge  anchor: the top of its start platform, a 6 m slab whose left end is at "at".
     A stairway that builds itself: the first ground piece waits 2.5 m lower, 7 m on; each piece
-    the barrel lands on raises the challenge's level (shown at the top of the screen as "Level N")
-    and shows the next piece, 2 or 3 m lower and 4 to 6 m to one side, in runs towards +x and -x.
+    the barrel lands on raises the challenge's level, shown as "Level N"
+    (on the left of the screen, under the coins) and shows the next piece, 2 or 3 m lower and 4 to
+    6 m to one side, in runs towards +x and -x.
     Pieces grow narrower with the level (4..9 m wide up to level 10, 2..5 m from level 31); the
     piece before the one landed on goes away. It goes down without end: give it room below (a
     shaft, or the course's end). The level counts again from 0 at every spawn of the player. Field
@@ -60,7 +61,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import sprites  # noqa: E402
 from course import write  # noqa: E402
-from ui import rect, text  # noqa: E402
+from ui import MIDDLE_LEFT, rect, text  # noqa: E402
 
 DEPTH = 4.0  # of a course, along z
 FAMILY = "Pieces/Challenges"
@@ -392,7 +393,8 @@ def down_move_challenge(look, added):
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5,
                                       "sortingOrder": 5}}],
         "children": [{"name": "Text", "components": [
-            rect((0.5, 1), (0, -150), (900, 160)), text("Level 0", 110),
+            # Under the HUD's coin counters, clear of its level time and buttons.
+            rect((0, 1), (50, -440), (800, 130)), text("Level 0", 100, MIDDLE_LEFT),
             {"type": "ChallengeProgess"}]}]}
     return {"name": name, "components": [{"type": "DownMoveChallenge"}], "children": [
         # The pieces' parent: its first child stays, the rest are the pieces, oldest first.
