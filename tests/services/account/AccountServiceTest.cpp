@@ -730,6 +730,20 @@ void KilledDuringRegistrationsEveryAccountIsWholeOrAbsent(AccountServiceTest& t)
     EXPECT_EQ(std::size_t(found + absent), attempted);
 }
 
+void ADatabaseFailureIsAnInternalErrorAndLeavesNothingHalfDone(AccountServiceTest& t) {
+    t.Start();
+    // Sessions can no longer be stored: a first sign-in, which also creates the account and its
+    // link, must fail whole.
+    EXPECT_EQ(QueryDatabase(t.Database(), "DROP TABLE sessions"), "");
+    const HttpAnswer failed = t.DeviceSignIn("unlucky-device", true);
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.Code(), "InternalError");
+    EXPECT_FALSE(ErrorMessage(failed).empty());
+    EXPECT_EQ(t.Count("accounts"), "0");
+    EXPECT_EQ(t.Count("device_links"), "0");
+    EXPECT_EQ(t.Send("GET", "/v1/health", "").status, 200) << "the service serves on";
+}
+
 const ServiceCase CASES[] = {
     {"DeviceSignInCreatesThenFindsTheAccount", DeviceSignInCreatesThenFindsTheAccount},
     {"EmailSignInReachesTheRegisteredAccount", EmailSignInReachesTheRegisteredAccount},
@@ -744,6 +758,8 @@ const ServiceCase CASES[] = {
     {"HostileInputIsRefusedAndStoresNothing", HostileInputIsRefusedAndStoresNothing},
     {"TokensMustBeKnownAndUnexpired", TokensMustBeKnownAndUnexpired},
     {"KilledDuringRegistrationsEveryAccountIsWholeOrAbsent", KilledDuringRegistrationsEveryAccountIsWholeOrAbsent},
+    {"ADatabaseFailureIsAnInternalErrorAndLeavesNothingHalfDone",
+     ADatabaseFailureIsAnInternalErrorAndLeavesNothingHalfDone},
 };
 
 TEST_P(AccountServiceTest, Case) {
