@@ -76,6 +76,11 @@ GlRenderer::GlRenderer() {
     glSamplerParameteri(interfaceSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(interfaceSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(interfaceSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenSamplers(1, &copySampler_);
+    glSamplerParameteri(copySampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(copySampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(copySampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(copySampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     noShadow_ = MakeDepthTexture(1, 1);
     if (valid_) WarmUp();
 }
@@ -90,6 +95,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &interfaceVertices_);
     glDeleteBuffers(1, &interfaceIndices_);
     glDeleteSamplers(1, &interfaceSampler_);
+    glDeleteSamplers(1, &copySampler_);
+    glDeleteFramebuffers(1, &interfaceCache_.framebuffer);
+    glDeleteTextures(1, &interfaceCache_.texture);
 }
 
 GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed, bool edges) {
@@ -183,6 +191,9 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     CollectParticles(frame_);
     const LightSetup light = SetUpLight(aspect);
     UploadInstances(scene_.main, light.shadows);
+    // The interface's changes first: its picture is done before the scene starts, so that a
+    // software rasteriser takes the scene in one go.
+    PrepareInterface(interface, width, height, stats);
     if (light.shadows) DrawShadowMap(light, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -198,7 +209,7 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     for (const Camera* camera : cameras) DrawCamera(*camera, width, height, light, stats);
     stats.cameras = static_cast<int>(cameras.size());
 
-    if (interface != nullptr) DrawInterface(*interface, width, height, stats);
+    DrawInterface(width, height);
     width_ = width;
     height_ = height;
 

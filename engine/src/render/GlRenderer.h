@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "src/render/GlProgram.h"
 #include "src/render/GlResources.h"
+#include "src/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -28,11 +29,12 @@ class Texture;
 class World;
 struct UiDrawList;
 
-// The OpenGL drawing behind RenderSystem. The scene and the interface over it are drawn straight
-// into the window's back buffer: full-frame copies and multisampled targets are what a software
-// rasteriser pays most for, so there are none. Edges are smoothed, at the quality levels that
-// ask for it, by antialiased lines over the outlines (see DrawCamera). Needs the window's context
-// to be current.
+// The OpenGL drawing behind RenderSystem. The scene is drawn straight into the window's back
+// buffer: full-frame copies and multisampled targets are what a software rasteriser pays most
+// for, so there are none. The interface keeps a picture of what it drew and copies over the scene
+// only the tiles that show anything (see GlInterfacePass.cpp). Edges are smoothed, at the quality
+// levels that ask for it, by antialiased lines over the outlines (see DrawCamera). Needs the
+// window's context to be current.
 class GlRenderer {
 public:
     GlRenderer();
@@ -146,7 +148,24 @@ private:
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, RenderStats& stats);
 
     // --- the interface (GlInterfacePass.cpp)
-    void DrawInterface(const UiDrawList& list, int width, int height, RenderStats& stats);
+    // The interface (see GlInterfacePass.cpp): PrepareInterface, before the scene, draws again into
+    // the interface's picture what changed; DrawInterface, after it, puts the picture over the scene.
+    void PrepareInterface(const UiDrawList* list, int width, int height, RenderStats& stats);
+    void DrawInterface(int width, int height);
+
+public:
+    // Pixels [x0, x1) x [y0, y1), from the bottom-left.
+    struct PixelBox {
+        int x0, y0, x1, y1;
+        [[nodiscard]] bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+
+private:
+    void EnsureInterfaceCache(int width, int height);
+    void PlanInterfaceTiles(const UiDrawList& list, int width, int height);
+    void UpdateInterfaceCache(const UiDrawList& list, int width, int height, RenderStats& stats);
+    void DrawInterfaceCommands(const UiDrawList& list, const PixelBox& within, RenderStats& stats);
+    void CompositeInterface(int width, int height);
 
     bool valid_ = false;
     int frame_ = 0;
@@ -194,6 +213,20 @@ private:
     // rasteriser pays for every texel it reads: half of them, on the menus' frames, is a
     // millisecond or two.
     GLuint interfaceSampler_ = 0;
+    GLuint copySampler_ = 0;  // nearest, for the interface's picture: copied pixel for pixel
+    // The interface's picture, in square tiles: what each tile holds, as a hash of the drawing that
+    // touches it (0: nothing), and the tiles this frame's drawing wants.
+    static constexpr int INTERFACE_TILE = 32;
+    struct InterfaceCache {
+        GLuint framebuffer = 0, texture = 0;
+        int width = 0, height = 0;
+        int columns = 0, rows = 0;
+        std::vector<std::uint64_t> drawn;
+        std::vector<std::uint64_t> wanted;
+        std::vector<PixelBox> commandBoxes;  // this frame's, by command: the pixels it may touch
+        std::vector<UiVertex> quads;         // the copy's geometry
+    } interfaceCache_;
+    bool interfaceShown_ = false;  // this frame has an interface to put over the scene
 };
 
 }  // namespace engine

@@ -159,7 +159,18 @@ void GlRenderer::WarmUp() {
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
     }
 
-    // The interface: plain and textured commands (sprites, glyphs), clipped and not.
+    // The interface: plain and textured commands (sprites, glyphs) into a picture like the
+    // interface's own (always within a scissor there), then that picture copied over the window.
+    GLuint picture = 0;
+    GLuint pictureBuffer = 0;
+    glGenTextures(1, &picture);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &pictureBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+    glViewport(0, 0, 64, 64);
     const std::array<UiVertex, 3> corner{UiVertex{{0.0f, 0.0f}, {0.0f, 0.0f}, {255, 255, 255, 255}},
                                          UiVertex{{8.0f, 0.0f}, {1.0f, 0.0f}, {255, 255, 255, 255}},
                                          UiVertex{{0.0f, 8.0f}, {0.0f, 1.0f}, {255, 255, 255, 255}}};
@@ -169,30 +180,36 @@ void GlRenderer::WarmUp() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corner), corner.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (const bool clipped : {false, true}) {
-        if (clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, 4, 4);
-        }
-        plainInterfaceProgram_.Use();
-        glUniform2f(plainInterfaceProgram_.Uniform("uScreenSize"), 64.0f, 64.0f);
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-        interfaceProgram_.Use();
-        glUniform2f(interfaceProgram_.Uniform("uScreenSize"), 64.0f, 64.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    plainInterfaceProgram_.Use();
+    glUniform2f(plainInterfaceProgram_.Uniform("uScreenSize"), 64.0f, 64.0f);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    interfaceProgram_.Use();
+    glUniform2f(interfaceProgram_.Uniform("uScreenSize"), 64.0f, 64.0f);
+    for (const GLuint sampler : {GLuint{0}, interfaceSampler_}) {
+        glBindSampler(0, sampler);
         for (const GLuint texture : pictures) {
             glBindTexture(GL_TEXTURE_2D, texture);
             glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
         }
-        // Smooth pictures through the interface's own sampler (see DrawInterface).
-        glBindSampler(0, interfaceSampler_);
-        for (const GLuint texture : pictures) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-        }
-        glBindSampler(0, 0);
     }
+    glBindSampler(0, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 64, 64);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindSampler(0, copySampler_);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindSampler(0, 0);
+    glDeleteFramebuffers(1, &pictureBuffer);
+    glDeleteTextures(1, &picture);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // A camera's gradient background: the plain program, unblended.

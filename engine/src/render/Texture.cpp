@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -14,6 +16,11 @@
 #include "src/render/JpegDecoder.h"
 
 namespace engine {
+
+std::uint64_t Texture::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(int width, int height) {
     Resize(width, height);

@@ -490,6 +490,53 @@ TEST_F(RenderSystemTest, TheInterfaceIsBlendedOverTheScene) {
     EXPECT_GT(yellow, 200);
 }
 
+// The interface keeps what it drew: a frame that changes nothing draws nothing of it again, a
+// change draws again only the tiles around it, and what shows is the same as drawing it all.
+TEST_F(RenderSystemTest, TheInterfaceDrawsAgainOnlyWhatChangedAndShowsTheSame) {
+    AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
+    GameObject& canvasObject = AddPixelCanvas();
+    GameObject& left = GameObject::Create("Left");
+    Place(canvasObject, left, 10, 10, 60, 60);
+    auto& leftImage = left.AddComponent<engine::Image>();
+    leftImage.color = {1.0f, 0.0f, 0.0f, 0.5f};
+    GameObject& right = GameObject::Create("Right");
+    Place(canvasObject, right, WIDTH - 70.0f, HEIGHT - 70.0f, 60, 60);
+    right.AddComponent<engine::Image>().color = Color::Blue();
+    const Color32 halfRed{153, 51, 102, 255};  // half red over the background
+    const Color32 blue{0, 0, 255, 255};
+
+    engine_->RunFrame();
+    const int firstTiles = renderer_->LastFrameStats().interfaceTilesDrawn;
+    EXPECT_GT(firstTiles, 0);
+    EXPECT_THAT(ScreenCapture::ReadPixel(40, 40), IsNearPixel(halfRed, 2));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(blue, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH / 2, HEIGHT / 2), IsNearPixel(BACKGROUND_PIXEL, 1));
+
+    engine_->RunFrame();  // nothing changed
+    EXPECT_EQ(renderer_->LastFrameStats().interfaceTilesDrawn, 0);
+    EXPECT_EQ(renderer_->LastFrameStats().interfaceDrawCalls, 0);
+    EXPECT_GT(renderer_->LastFrameStats().interfaceCommands, 0);
+    EXPECT_THAT(ScreenCapture::ReadPixel(40, 40), IsNearPixel(halfRed, 2));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(blue, 1));
+
+    leftImage.color = Color::Green();  // only the corner around it is drawn again
+    engine_->RunFrame();
+    EXPECT_GT(renderer_->LastFrameStats().interfaceTilesDrawn, 0);
+    EXPECT_LT(renderer_->LastFrameStats().interfaceTilesDrawn, firstTiles);
+    EXPECT_THAT(ScreenCapture::ReadPixel(40, 40), IsNearPixel(Color32{0, 255, 0, 255}, 1));
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(blue, 1));
+
+    left.SetActive(false);  // what goes away leaves the scene behind it
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(40, 40), IsNearPixel(BACKGROUND_PIXEL, 1));
+    right.SetActive(false);  // and with no interface at all
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(BACKGROUND_PIXEL, 1));
+    right.SetActive(true);
+    engine_->RunFrame();
+    EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(blue, 1));
+}
+
 // An image filled to one half shows only that half; a click on a drawn button reaches its handler.
 TEST_F(RenderSystemTest, AnImageFilledHalfwayAndAButtonAClickPresses) {
     AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);

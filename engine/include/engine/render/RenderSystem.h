@@ -16,18 +16,20 @@ class Texture;
 
 // What the last frame cost, for tests, benchmarks and the quality levels' documentation.
 struct RenderStats {
-    int cameras = 0;             // cameras drawn
-    int renderers = 0;           // mesh renderers drawn, summed over the cameras
-    int drawCalls = 0;           // scene draw calls, shadow pass included
-    int shadowDrawCalls = 0;     // of which in the shadow pass
-    int triangles = 0;           // scene triangles submitted, shadow pass included
-    int particles = 0;           // particles drawn, summed over the cameras
-    int interfaceCommands = 0;   // interface draw commands drawn
-    bool shadowMap = false;      // a shadow map was rendered
-    int shadowMapSize = 0;       // its longer edge in texels (0: none)
-    int shadowMapHeight = 0;     // its shorter edge, fitted to the shadowed region's shape (0: none)
-    bool edgeSmoothing = false;  // outlines smoothed by antialiased lines
-    int edgeDrawCalls = 0;       // of the scene draw calls, those of the edge lines
+    int cameras = 0;              // cameras drawn
+    int renderers = 0;            // mesh renderers drawn, summed over the cameras
+    int drawCalls = 0;            // scene draw calls, shadow pass included
+    int shadowDrawCalls = 0;      // of which in the shadow pass
+    int triangles = 0;            // scene triangles submitted, shadow pass included
+    int particles = 0;            // particles drawn, summed over the cameras
+    int interfaceCommands = 0;    // interface draw commands this frame
+    int interfaceDrawCalls = 0;   // of them drawn again (the interface keeps what did not change)
+    int interfaceTilesDrawn = 0;  // 32-pixel tiles of the interface drawn again
+    bool shadowMap = false;       // a shadow map was rendered
+    int shadowMapSize = 0;        // its longer edge in texels (0: none)
+    int shadowMapHeight = 0;      // its shorter edge, fitted to the shadowed region's shape (0: none)
+    bool edgeSmoothing = false;   // outlines smoothed by antialiased lines
+    int edgeDrawCalls = 0;        // of the scene draw calls, those of the edge lines
 };
 
 // The window and its drawing. Opened by the engine when its settings ask for a window (see

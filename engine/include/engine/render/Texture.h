@@ -32,8 +32,10 @@ public:
     [[nodiscard]] std::vector<std::uint32_t>& MutablePixels() { return pixels_; }
     void Resize(int width, int height);
 
+    // Unique in the process: no two textures, nor two states of one, share a version (a copy
+    // shares its original's until either changes).
     [[nodiscard]] std::uint64_t Version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() { version_ = NextVersion(); }
 
     bool repeat = true;  // wrap (true) or clamp at the edges
     bool smooth = true;  // bilinear (true) or nearest sampling
@@ -44,7 +46,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::uint64_t version_ = 1;
+    std::uint64_t version_ = NextVersion();
+
+    static std::uint64_t NextVersion();
 };
 
 }  // namespace engine
