@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,6 +230,45 @@ TEST_F(AccountClientTest, NoServiceAndAServiceThatNeverAnswersFailWithClearMessa
         EXPECT_EQ(outcome.failure->status, 0) << c.name;
         EXPECT_FALSE(client.IsSignedIn());
     }
+}
+
+TEST_F(AccountClientTest, OverHttpsTheServicesCertificateIsChecked) {
+    const std::filesystem::path cert = root_ / "tls" / "cert.pem";
+    const std::filesystem::path key = root_ / "tls" / "key.pem";
+    std::filesystem::create_directories(cert.parent_path());
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout '" +
+        key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a test certificate with";
+
+    account::AccountSettings settings;
+    settings.database = "sqlite:" + (root_ / "tls" / "accounts.sqlite3").string();
+    settings.tlsCertificate = cert.string();
+    settings.tlsKey = key.string();
+    settings.log = [](const std::string&) {};
+    account::AccountServer server(std::move(settings));
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    const std::string url = "https://127.0.0.1:" + std::to_string(server.Port());
+
+    AccountClient trusting({.baseUrl = url, .caCertificateFile = cert.string()});
+    trusting.SetTitleId(testsupport::LoopbackAccountService::TITLE);
+    Outcome trusted;
+    trusting.LoginWithDevice(Device("i"), true, Into(trusted), FailureInto(trusted));
+    AccountClient doubting({.baseUrl = url});
+    doubting.SetTitleId(testsupport::LoopbackAccountService::TITLE);
+    Outcome doubted;
+    doubting.LoginWithDevice(Device("i"), true, Into(doubted), FailureInto(doubted));
+    ASSERT_TRUE(Settle(trusting));
+    ASSERT_TRUE(Settle(doubting));
+
+    ASSERT_TRUE(trusted.session.has_value()) << trusted.failure->message;
+    EXPECT_TRUE(trusted.session->created);
+    ASSERT_TRUE(doubted.failure.has_value()) << "a certificate nobody vouches for is refused";
+    EXPECT_EQ(doubted.failure->code, "Unreachable");
+    EXPECT_NE(doubted.failure->message.find("verification"), std::string::npos) << doubted.failure->message;
+    EXPECT_FALSE(doubting.IsSignedIn());
 }
 
 TEST_F(AccountClientTest, AnswersOfADestroyedClientAreDroppedAndItsWorkerStops) {
