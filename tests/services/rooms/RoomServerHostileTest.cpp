@@ -241,6 +241,9 @@ TEST_F(RoomServerHostileTest, ATenfoldFloodIsWarnedThenCutOffAndTheOthersGoOn) {
     ASSERT_TRUE(PumpUntil([&] { return b_->Saw("despawned " + std::to_string(own)); }));
     EXPECT_TRUE(b_->client->IsConnected());
     EXPECT_TRUE(a_->client->IsConnected());
+    // The server's own count says the same (it is refreshed a few times a second).
+    EXPECT_TRUE(PumpUntil([&] { return server_->Stats().peersCutOff == 1 && server_->Stats().peers == 2; }));
+    EXPECT_GT(server_->Stats().messagesDropped, 0u);
 }
 
 class RoomServerHelloTimeoutTest : public RoomServiceTest {
