@@ -254,7 +254,7 @@ std::string AccountUsage() {
     for (const auto& option : Options()) {
         std::string flag = std::string("  --") + option.name;
         if (option.kind != Kind::Flag) flag += option.kind == Kind::Text ? " TEXT" : " N";
-        if (flag.size() < 29) flag.resize(29, ' ');
+        if (flag.size() < 28) flag.resize(28, ' ');
         text += flag + " " + option.help + "\n";
     }
     return text;

@@ -28,11 +28,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     AccountServer server(commandLine.settings);
-    std::string error;
-    if (!server.Start(&error)) {
-        std::cerr << "vexmoor-account: " << error << "\n";
-        return 1;
-    }
+    // A failed start is logged by the server ("ACCOUNT: cannot start: ...").
+    if (!server.Start(nullptr)) return 1;
     std::cout << "listening on " << commandLine.settings.listen << ":" << server.Port() << std::endl;
 
     int received = 0;
