@@ -62,6 +62,25 @@ std::string Seconds(std::chrono::milliseconds duration) {
     return std::to_string(whole) + (tenths != 0 ? "." + std::to_string(tenths) : "") + " s";
 }
 
+// Why no answer came, in words for the player.
+std::string Reason(httplib::Error error) {
+    switch (error) {
+        case httplib::Error::Connection:
+            return "no connection";
+        case httplib::Error::Read:
+        case httplib::Error::Write:
+            return "the connection broke off";
+        case httplib::Error::SSLConnection:
+            return "the secure connection failed";
+        case httplib::Error::SSLServerVerification:
+            return "its certificate cannot be trusted";
+        case httplib::Error::SSLLoadingCerts:
+            return "the trusted certificates cannot be read";
+        default:
+            return httplib::to_string(error);
+    }
+}
+
 AccountFailure BadResponse(int status) {
     return {"BadResponse", "The account service gave an answer the game does not understand.", status};
 }
@@ -197,8 +216,7 @@ private:
             reply.failure = {"Timeout", "The account service did not answer within " + Seconds(settings_.timeout) + ".",
                              0};
         else
-            reply.failure = {"Unreachable",
-                             "The account service cannot be reached (" + httplib::to_string(error) + ").", 0};
+            reply.failure = {"Unreachable", "The account service cannot be reached (" + Reason(error) + ").", 0};
         return reply;
     }
 

@@ -267,7 +267,7 @@ TEST_F(AccountClientTest, OverHttpsTheServicesCertificateIsChecked) {
     EXPECT_TRUE(trusted.session->created);
     ASSERT_TRUE(doubted.failure.has_value()) << "a certificate nobody vouches for is refused";
     EXPECT_EQ(doubted.failure->code, "Unreachable");
-    EXPECT_NE(doubted.failure->message.find("verification"), std::string::npos) << doubted.failure->message;
+    EXPECT_NE(doubted.failure->message.find("certificate"), std::string::npos) << doubted.failure->message;
     EXPECT_FALSE(doubting.IsSignedIn());
 }
 
