@@ -10,6 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/GameSetupController.h"
 #include "multiplayer/MultiplayerCountDown.h"
 #include "multiplayer/NetworkUIManager.h"
 #include "multiplayer/PlayerNetworkHandler.h"
@@ -85,6 +86,7 @@ TEST_F(ArenaSceneTest, TheArenaIsBuildIndexFourAndPlaysAMatchFromTheCountdown) {
     EXPECT_EQ(room_->properties.count("StartTime"), 1u);
 
     ASSERT_NE(engine_->GetWorld().FindObjectOfType<MultiplayerCountDown>(), nullptr);
+    EXPECT_NE(engine_->GetWorld().FindObjectOfType<GameSetupController>(), nullptr);
     Frames(60);
     EXPECT_NE(manager.getGameStatus(), GameStatus::GameRunning) << "not before the countdown ends";
     Frames(4 * 60);

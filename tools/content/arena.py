@@ -6,7 +6,8 @@
   NetworkUIManager whose restart also skips the camera's fly-by, and instead of the START button
   the level-start overlay holds the countdown (MultiplayerCountDown), which raises the start event
   on every client at the same moment of the room's clock. The arena is no catalogue level: its
-  game-over panel offers no skip.
+  game-over panel offers no skip. GameSetup carries GameSetupController (a networked player on
+  request, for a button to bind).
 - Templates/Arena/Beach1.json: the arena's course, a beach wide enough for four riders side by
   side (the run manager spreads the room's players over lanes ArenaLaneSpacing apart along the view
   axis, the first on the spawn point). The room's master spawns it by the name "Beach1".
@@ -90,6 +91,9 @@ def arena_rig():
     ]
     # The camera's arrival waited for the START button; here nothing waits for it.
     find(listeners["children"], "OnCameraAnimated")["components"][0]["fields"]["Response"] = {"calls": []}
+
+    # Spawns a networked player on request, for a screen author to bind; nothing calls it on its own.
+    root["children"].append({"name": "GameSetup", "components": [{"type": "GameSetupController"}]})
 
     game_over_card = find(find(hud["children"], "GameOver")["children"], "Card")
     game_over_card["children"] = [c for c in game_over_card["children"]
