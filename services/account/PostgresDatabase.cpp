@@ -86,10 +86,13 @@ public:
                 rows.push_back(std::move(out));
             }
             return rows;
-        } catch (const pqxx::broken_connection&) {
-            connection_->broken = true;
-            Rethrow();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A lost connection shows as broken_connection or, inside libpqxx, as plain failures
+            // ("not connected"). Nothing of this transaction was committed: run it again on a new one.
+            if (!connection_->connection.is_open()) {
+                connection_->broken = true;
+                throw RetryableConflict(e.what());
+            }
             Rethrow();
         }
     }
@@ -128,7 +131,9 @@ public:
         {
             const std::lock_guard lock(mutex_);
             if (connection->broken) {
-                --opened_;  // made again when next needed
+                // The server went away (a restart, a fail-over): the idle ones are as dead.
+                opened_ -= 1 + int(idle_.size());
+                idle_.clear();
             } else {
                 idle_.push_back(std::move(connection));
             }
@@ -180,10 +185,11 @@ PostgresTransaction::PostgresTransaction(PostgresDatabase& database, std::unique
     : database_(database), connection_(std::move(connection)) {
     try {
         work_ = std::make_unique<pqxx::work>(connection_->connection);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // Nothing has begun: another connection may do.
         connection_->broken = true;
         database_.Give(std::move(connection_));
-        Rethrow();
+        throw RetryableConflict(e.what());
     }
 }
 

@@ -18,7 +18,7 @@ struct DatabaseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 // A transaction that lost a race and may succeed when run again from the start: a unique key taken
-// meanwhile, or a serialisation failure.
+// meanwhile, a serialisation failure, or a connection lost before the commit.
 struct RetryableConflict : DatabaseError {
     using DatabaseError::DatabaseError;
 };

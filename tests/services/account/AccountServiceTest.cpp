@@ -762,6 +762,36 @@ const ServiceCase CASES[] = {
      ADatabaseFailureIsAnInternalErrorAndLeavesNothingHalfDone},
 };
 
+// When PostgreSQL drops every connection (a restart, a fail-over), requests go on over new ones.
+TEST(AccountServicePostgres, LostConnectionsAreReplaced) {
+    const ScratchFolder scratch("account");
+    const std::string database = PostgresCluster::Shared().NewDatabase();
+    AccountProcess server({"--db", database, "--device-key", DEVICE_KEY, "--threads", "4"}, scratch / "service.log");
+    ASSERT_GT(server.Port(), 0);
+    const auto signIn = [&](const std::string& from) {
+        return SendHttp(server.Port(), {"POST",
+                                        "/v1/login/device",
+                                        json{{"title", TITLE}, {"device", "steady-device"}, {"create", true}}.dump(),
+                                        {},
+                                        from});
+    };
+    // Several connections in the pool.
+    std::vector<std::thread> warm;
+    for (int i = 0; i < 4; ++i) warm.emplace_back([&, i] { (void)signIn("127.7.0." + std::to_string(i + 1)); });
+    for (auto& thread : warm) thread.join();
+    ASSERT_EQ(signIn("127.7.1.1").status, 200);
+
+    EXPECT_EQ(QueryDatabase(database,
+                            "SELECT COUNT(pg_terminate_backend(pid)) > 0 FROM pg_stat_activity"
+                            " WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+              "t");
+    for (int i = 0; i < 3; ++i) {
+        const HttpAnswer answer = signIn("127.7.2." + std::to_string(i + 1));
+        EXPECT_EQ(answer.status, 200) << "request " << i << " after the loss: " << answer.body;
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST_P(AccountServiceTest, Case) {
     std::get<1>(GetParam()).run(*this);
 }
