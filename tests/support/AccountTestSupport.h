@@ -110,8 +110,8 @@ public:
         httplib::Client http(Url());
         const nlohmann::json body = {
             {"title", TITLE}, {"account", account}, {"data", {{key, value ? nlohmann::json(*value) : nullptr}}}};
-        const httplib::Result result = http.Put("/v1/data", {{"Authorization", std::string("Operator ") + OPERATOR_KEY}},
-                                                body.dump(), "application/json");
+        const httplib::Result result = http.Put(
+            "/v1/data", {{"Authorization", std::string("Operator ") + OPERATOR_KEY}}, body.dump(), "application/json");
         ASSERT_TRUE(result) << httplib::to_string(result.error());
         ASSERT_EQ(result->status, 200) << result->body;
     }
