@@ -1,7 +1,9 @@
 #include "services/rooms/ServerFlags.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 #include "services/rooms/Wire.h"
 
@@ -25,6 +27,12 @@ bool ParsePositive(std::string_view text, double* out, bool zeroAllowed = false)
     return true;
 }
 
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 std::string ServerFlagsHelp() {
@@ -39,12 +47,67 @@ std::string ServerFlagsHelp() {
            "  --bytes-per-second X        per-peer byte budget (default 49152)\n"
            "  --grace-seconds X           over budget this long after the warning: cut off (default 0.25)\n"
            "  --hello-timeout X           seconds a connection may take to say hello (default 5)\n"
+           "  --config FILE               settings from FILE, a 'name = value' a line (names as above, no --)\n"
            "  --help                      this text\n";
 }
 
+namespace {
+
+// Sets the setting of flag `name` ("--port") to `value`; what is wrong with it, if anything.
+std::optional<std::string> Apply(std::string_view name, std::string_view value, RoomServerSettings& s) {
+    const std::string bad = std::string(name) + ": '" + std::string(value) + "' is not ";
+    if (name == "--listen") {
+        if (value.empty()) return bad + "an address";
+        s.listen = value;
+    } else if (name == "--port") {
+        if (!ParseInt(value, 0, 65535, &s.port)) return bad + "a port (0 to 65535)";
+    } else if (name == "--title") {
+        if (value.empty() || value.size() > MAX_TITLE_BYTES) return bad + "a title of 1 to 64 bytes";
+        s.title = value;
+    } else if (name == "--region") {
+        if (value.empty() || value.size() > 64) return bad + "a region name of 1 to 64 bytes";
+        s.region = value;
+    } else if (name == "--max-peers") {
+        if (!ParseInt(value, 1, 4095, &s.maxPeers)) return bad + "a count of 1 to 4095";
+    } else if (name == "--max-rooms") {
+        if (!ParseInt(value, 1, 1 << 20, &s.maxRooms)) return bad + "a count of 1 or more";
+    } else if (name == "--messages-per-second") {
+        if (!ParsePositive(value, &s.messagesPerSecond)) return bad + "a positive rate";
+    } else if (name == "--bytes-per-second") {
+        if (!ParsePositive(value, &s.bytesPerSecond)) return bad + "a positive rate";
+    } else if (name == "--grace-seconds") {
+        if (!ParsePositive(value, &s.graceSeconds, true)) return bad + "a time of 0 or more";
+    } else if (name == "--hello-timeout") {
+        if (!ParsePositive(value, &s.helloTimeoutSeconds)) return bad + "a positive time";
+    } else {
+        return "unknown flag " + std::string(name) + " (see --help)";
+    }
+    return std::nullopt;
+}
+
+// The flags of a settings file: a `name = value` a line (the flag's name without "--"), blank lines
+// and lines starting with '#' skipped.
+std::optional<std::string> ApplyFile(const std::string& path, RoomServerSettings& s) {
+    std::ifstream file(path);
+    if (!file) return "cannot read the settings file '" + path + "'";
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::string_view text = Trim(line);
+        if (text.empty() || text.front() == '#') continue;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) return where + "'name = value' expected";
+        const std::string name = "--" + std::string(Trim(text.substr(0, equals)));
+        if (name == "--config" || name == "--help") return where + name.substr(2) + " is for the command line";
+        if (auto problem = Apply(name, Trim(text.substr(equals + 1)), s)) return where + *problem;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<ServerFlags> ParseServerFlags(const std::vector<std::string_view>& arguments, std::string* error) {
     ServerFlags flags;
-    RoomServerSettings& s = flags.settings;
     auto fail = [&](const std::string& why) -> std::optional<ServerFlags> {
         if (error) *error = why;
         return std::nullopt;
@@ -65,33 +128,10 @@ std::optional<ServerFlags> ParseServerFlags(const std::vector<std::string_view>&
         } else {
             return fail(std::string(name) + " needs a value");
         }
-        const std::string bad = std::string(name) + ": '" + std::string(value) + "' is not ";
-        if (name == "--listen") {
-            if (value.empty()) return fail(bad + "an address");
-            s.listen = value;
-        } else if (name == "--port") {
-            if (!ParseInt(value, 0, 65535, &s.port)) return fail(bad + "a port (0 to 65535)");
-        } else if (name == "--title") {
-            if (value.empty() || value.size() > MAX_TITLE_BYTES) return fail(bad + "a title of 1 to 64 bytes");
-            s.title = value;
-        } else if (name == "--region") {
-            if (value.empty() || value.size() > 64) return fail(bad + "a region name of 1 to 64 bytes");
-            s.region = value;
-        } else if (name == "--max-peers") {
-            if (!ParseInt(value, 1, 4095, &s.maxPeers)) return fail(bad + "a count of 1 to 4095");
-        } else if (name == "--max-rooms") {
-            if (!ParseInt(value, 1, 1 << 20, &s.maxRooms)) return fail(bad + "a count of 1 or more");
-        } else if (name == "--messages-per-second") {
-            if (!ParsePositive(value, &s.messagesPerSecond)) return fail(bad + "a positive rate");
-        } else if (name == "--bytes-per-second") {
-            if (!ParsePositive(value, &s.bytesPerSecond)) return fail(bad + "a positive rate");
-        } else if (name == "--grace-seconds") {
-            if (!ParsePositive(value, &s.graceSeconds, true)) return fail(bad + "a time of 0 or more");
-        } else if (name == "--hello-timeout") {
-            if (!ParsePositive(value, &s.helloTimeoutSeconds)) return fail(bad + "a positive time");
-        } else {
-            return fail("unknown flag " + std::string(name) + " (see --help)");
-        }
+        // Flags apply in their order: a file's settings, then what follows it, override what came before.
+        auto problem =
+            name == "--config" ? ApplyFile(std::string(value), flags.settings) : Apply(name, value, flags.settings);
+        if (problem) return fail(*problem);
     }
     return flags;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/ScratchFolder.h"
+
 namespace rooms_test {
 namespace {
 
@@ -57,6 +61,40 @@ TEST(ServerFlagsTest, UnknownFlagsMissingValuesAndValuesOutOfRangeAreRefusedWith
         EXPECT_FALSE(ParseServerFlags(c.arguments, &error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(ServerFlagsTest, ASettingsFileTakesTheSameNamesAndLaterFlagsOverrideIt) {
+    vexmoor::testsupport::ScratchFolder folder("rooms-flags");
+    const std::string path = (folder / "rooms.conf").string();
+    std::ofstream(path) << "# the arena's servers\n"
+                           "port = 7000\n"
+                           "\n"
+                           "  region = eu-west  \n"
+                           "messages-per-second=90\n";
+    std::string error;
+    const auto flags = ParseServerFlags({"--title", "beta", "--config", path, "--port", "7001"}, &error);
+    ASSERT_TRUE(flags) << error;
+    EXPECT_EQ(flags->settings.port, 7001);  // the flag after the file wins
+    EXPECT_EQ(flags->settings.region, "eu-west");
+    EXPECT_EQ(flags->settings.messagesPerSecond, 90);
+    EXPECT_EQ(flags->settings.title, "beta");
+
+    const struct {
+        const char* text;
+        std::string error;
+    } broken[] = {
+        {"port 7000\n", path + ":1: 'name = value' expected"},
+        {"\nport = many\n", path + ":2: --port: 'many' is not a port (0 to 65535)"},
+        {"colour = red\n", path + ":1: unknown flag --colour (see --help)"},
+        {"config = other.conf\n", path + ":1: config is for the command line"},
+    };
+    for (const auto& c : broken) {
+        std::ofstream(path) << c.text;
+        EXPECT_FALSE(ParseServerFlags({"--config", path}, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_FALSE(ParseServerFlags({"--config", (folder / "missing.conf").string()}, &error));
+    EXPECT_EQ(error, "cannot read the settings file '" + (folder / "missing.conf").string() + "'");
 }
 
 }  // namespace
