@@ -6,13 +6,18 @@
 
 #include <string>
 
+#include "core/Helpers.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "online/AccountDefaults.h"
 #include "online/CredentialStore.h"
 #include "online/DeviceIdentity.h"
 #include "src/debug/LogCapture.h"
 #include "support/AccountTestSupport.h"
+#include "ui/MenuManager.h"
 
 namespace vexmoor {
 namespace {
@@ -283,6 +288,96 @@ TEST_F(PlayFabLoginTest, NeitherThePasswordNorTheTokenReachesTheLog) {
         EXPECT_EQ(line.text.find(deviceToken), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(client_->TokenForTests()), std::string::npos) << line.text;
     }
+}
+
+// An object below the scene root `root` by its path, shown or not; nullptr when there is none.
+engine::GameObject* At(const std::string& root, const std::string& path) {
+    engine::GameObject* top = engine::GameObject::Find(root);
+    if (top == nullptr) return nullptr;
+    engine::Transform* found = top->GetTransform().Find(path);
+    return found != nullptr ? &found->Owner() : nullptr;
+}
+
+// The main menu scene as generated: the component on its object, every reference wired, the
+// fields feeding it, and its buttons reaching it, all without a window.
+TEST_F(PlayFabLoginTest, TheMainMenuCarriesItWiredToThePanelsTheButtonAndTheIndicator) {
+    MenuManager::ResetForTests();
+    ASSERT_TRUE(engine_->Scenes().LoadSceneNow(Helpers::MAIN_MENU_BUILD_INDEX));
+    engine_->RunFrame();
+    engine::GameObject* holder = engine::GameObject::Find("PlayFabLogin");
+    ASSERT_NE(holder, nullptr);
+    PlayFabLogin* login = holder->GetComponent<PlayFabLogin>();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(SettleLogin());
+    EXPECT_TRUE(client_->IsSignedIn()) << "the menu signs in on its first frame";
+
+    MenuManager& screens = *MenuManager::GetInstance();
+    EXPECT_EQ(login->LoginPanel.Get(), screens.screen10.Get());
+    EXPECT_EQ(login->registerPanel.Get(), screens.screen11.Get());
+    EXPECT_EQ(login->loginPanelButton.Get(), At("Canvas", "MainMenu/SignIn"));
+    EXPECT_EQ(login->LoginByEmailError.Get(), At("Canvas", "SignIn/Card/Error"));
+    EXPECT_EQ(login->RegisterError.Get(), At("Canvas", "Account/Card/Error"));
+    EXPECT_EQ(login->LoadingOnClick.Get(), At("AccountBusy", "LoadingOnClick"));
+    for (const auto* error : {login->LoginByEmailError.Get(), login->RegisterError.Get()}) {
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->GetComponent<engine::Text>(), nullptr) << error->Name();
+    }
+    ASSERT_NE(login->LoadingOnClick.Get(), nullptr);
+    EXPECT_FALSE(login->LoadingOnClick->ActiveSelf());
+
+    struct Entry {
+        const char* path;
+        engine::InputContentType type;
+        std::string PlayFabLogin::*field;
+    };
+    const Entry entries[] = {
+        {"SignIn/Card/Email/Field", engine::InputContentType::Email, &PlayFabLogin::userEmail},
+        {"SignIn/Card/Password/Field", engine::InputContentType::Password, &PlayFabLogin::userPassword},
+        {"Account/Card/Email/Field", engine::InputContentType::Email, &PlayFabLogin::userEmail},
+        {"Account/Card/Username/Field", engine::InputContentType::Standard, &PlayFabLogin::username},
+        {"Account/Card/Password/Field", engine::InputContentType::Password, &PlayFabLogin::userPassword},
+    };
+    for (const Entry& entry : entries) {
+        engine::GameObject* object = At("Canvas", entry.path);
+        ASSERT_NE(object, nullptr) << entry.path;
+        auto* field = object->GetComponent<engine::InputField>();
+        ASSERT_NE(field, nullptr) << entry.path;
+        EXPECT_EQ(field->contentType, entry.type) << entry.path;
+        const std::string typed = "typed" + std::to_string(&entry - entries);
+        field->SetText(typed);
+        EXPECT_EQ(login->*entry.field, typed) << entry.path;
+    }
+
+    // The menu's button opens the sign-in panel, whose Sign in button reaches the component.
+    screens.ShowScreen(1);
+    At("Canvas", "MainMenu/SignIn")->GetComponent<engine::Button>()->Press();
+    EXPECT_TRUE(screens.screen10->ActiveSelf());
+    login->userEmail = EMAIL;
+    login->userPassword = PASSWORD;
+    At("Canvas", "SignIn/Card/Signin")->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(client_->Outstanding(), 1);
+    EXPECT_TRUE(login->LoadingOnClick->ActiveSelf());
+    ASSERT_TRUE(SettleLogin());
+    EXPECT_EQ(At("Canvas", "SignIn/Card/Error")->GetComponent<engine::Text>()->text,
+              "The e-mail address or password is incorrect.")
+        << "no account has the address yet";
+    EXPECT_FALSE(login->LoadingOnClick->ActiveSelf());
+
+    // Create account puts the register panel in its place; Register reaches the component.
+    At("Canvas", "SignIn/Card/Createaccount")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(screens.screen10->ActiveSelf());
+    EXPECT_TRUE(screens.screen11->ActiveSelf());
+    login->username = "Rider";
+    engine::LogCapture log;
+    At("Canvas", "Account/Card/Register")->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(client_->Outstanding(), 1);
+    EXPECT_TRUE(login->LoadingOnClick->ActiveSelf());
+    ASSERT_TRUE(SettleLogin());
+    EXPECT_EQ(log.Count("ACCOUNT: OnRegisterSuccess"), 1u);
+    EXPECT_FALSE(screens.screen11->ActiveSelf());
+    EXPECT_FALSE(login->loginPanelButton->ActiveSelf());
+    EXPECT_FALSE(login->LoadingOnClick->ActiveSelf());
+    MenuManager::ResetForTests();
 }
 
 }  // namespace
