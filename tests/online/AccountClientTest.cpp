@@ -304,6 +304,13 @@ TEST_F(AccountClientTest, NeitherThePasswordNorTheTokenReachesTheLog) {
         EXPECT_EQ(line.text.find(other->TokenForTests()), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(client_->TokenForTests()), std::string::npos) << line.text;
     }
+    const std::vector<std::string> serviceLines = service_->ServiceLines();
+    EXPECT_FALSE(serviceLines.empty());
+    for (const std::string& line : serviceLines) {
+        EXPECT_EQ(line.find("a secret of the rider"), std::string::npos) << line;
+        EXPECT_EQ(line.find(other->TokenForTests()), std::string::npos) << line;
+        EXPECT_EQ(line.find(client_->TokenForTests()), std::string::npos) << line;
+    }
 }
 
 }  // namespace

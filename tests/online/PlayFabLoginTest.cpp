@@ -288,6 +288,11 @@ TEST_F(PlayFabLoginTest, NeitherThePasswordNorTheTokenReachesTheLog) {
         EXPECT_EQ(line.text.find(deviceToken), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(client_->TokenForTests()), std::string::npos) << line.text;
     }
+    for (const std::string& line : service_->ServiceLines()) {
+        EXPECT_EQ(line.find(PASSWORD), std::string::npos) << line;
+        EXPECT_EQ(line.find(deviceToken), std::string::npos) << line;
+        EXPECT_EQ(line.find(client_->TokenForTests()), std::string::npos) << line;
+    }
 }
 
 // An object below the scene root `root` by its path, shown or not; nullptr when there is none.

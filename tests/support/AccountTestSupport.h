@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -72,7 +74,10 @@ public:
         settings.database = "sqlite:" + (folder / "accounts.sqlite3").string();
         settings.operatorKey = OPERATOR_KEY;
         settings.insecureFastHashForTests = true;  // argon2id at full cost takes a while per sign-in
-        settings.log = [](const std::string&) {};
+        settings.log = [lines = lines_](const std::string& line) {
+            const std::lock_guard lock(lines->mutex);
+            lines->texts.push_back(line);
+        };
         server_ = std::make_unique<account::AccountServer>(std::move(settings));
         std::string error;
         started_ = server_->Start(&error);
@@ -89,6 +94,11 @@ public:
     LoopbackAccountService& operator=(const LoopbackAccountService&) = delete;
 
     [[nodiscard]] bool Started() const { return started_; }
+    // What the service has logged so far (the game's own service writes the same to the game's log).
+    [[nodiscard]] std::vector<std::string> ServiceLines() const {
+        const std::lock_guard lock(lines_->mutex);
+        return lines_->texts;
+    }
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_->Port()); }
     [[nodiscard]] AccountClient& Client() { return *client_; }
 
@@ -117,6 +127,11 @@ public:
     }
 
 private:
+    struct Lines {
+        std::mutex mutex;
+        std::vector<std::string> texts;
+    };
+    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();  // written on the service's threads
     bool started_ = false;
     std::unique_ptr<account::AccountServer> server_;
     std::unique_ptr<AccountClient> client_;
