@@ -128,7 +128,7 @@ public:
     };
     // A device account, signed in; fails the test if that does not work.
     SignedIn NewDeviceAccount(const std::string& device, const std::string& from = "127.0.0.1") {
-        const HttpAnswer answer = DeviceSignIn(device, true, from);
+        HttpAnswer answer = DeviceSignIn(device, true, from);
         EXPECT_EQ(answer.status, 200) << answer.body;
         if (answer.status != 200) return {};
         return {answer.json["ok"]["account"], answer.json["ok"]["token"]};
@@ -137,7 +137,7 @@ public:
     SignedIn NewRegisteredAccount(const std::string& device, const std::string& email, const std::string& password,
                                   const std::string& username) {
         SignedIn account = NewDeviceAccount(device);
-        const HttpAnswer registered = Register(account.token, email, password, username);
+        HttpAnswer registered = Register(account.token, email, password, username);
         EXPECT_EQ(registered.status, 200) << registered.body;
         return account;
     }
@@ -162,12 +162,12 @@ std::string ErrorMessage(const HttpAnswer& answer) {
 
 void DeviceSignInCreatesThenFindsTheAccount(AccountServiceTest& t) {
     t.Start();
-    const HttpAnswer missing = t.DeviceSignIn("device-one", false);
+    HttpAnswer missing = t.DeviceSignIn("device-one", false);
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.Code(), "AccountNotFound");
 
     const auto before = std::chrono::system_clock::now();
-    const HttpAnswer created = t.DeviceSignIn("device-one", true);
+    HttpAnswer created = t.DeviceSignIn("device-one", true);
     ASSERT_EQ(created.status, 200) << created.body;
     const json& ok = created.json["ok"];
     EXPECT_TRUE(ok["created"].get<bool>());
@@ -177,22 +177,21 @@ void DeviceSignInCreatesThenFindsTheAccount(AccountServiceTest& t) {
     EXPECT_NEAR(double(expires), double(dayAhead), 5.0) << "sessions last a day";
     EXPECT_EQ(ok["token"].get<std::string>().size(), 43u) << "32 bytes in unpadded base64url";
 
-    const HttpAnswer again = t.DeviceSignIn("device-one", true);
+    HttpAnswer again = t.DeviceSignIn("device-one", true);
     ASSERT_EQ(again.status, 200);
     EXPECT_FALSE(again.json["ok"]["created"].get<bool>());
     EXPECT_EQ(again.json["ok"]["account"], ok["account"]);
     EXPECT_NE(again.json["ok"]["token"], ok["token"]);
 
     // The same device in another title is another account; another device another account.
-    const HttpAnswer otherTitle = t.DeviceSignIn("device-one", true, "127.0.0.1", "othergame");
+    HttpAnswer otherTitle = t.DeviceSignIn("device-one", true, "127.0.0.1", "othergame");
     EXPECT_NE(otherTitle.json["ok"]["account"], ok["account"]);
-    const HttpAnswer otherDevice = t.DeviceSignIn("device-two", true);
+    HttpAnswer otherDevice = t.DeviceSignIn("device-two", true);
     EXPECT_NE(otherDevice.json["ok"]["account"], ok["account"]);
 
     // Both tokens of the account work.
     for (const auto* answer : {&created, &again}) {
-        const HttpAnswer data =
-            t.Send("GET", "/v1/data", "", "Bearer " + (*answer).json["ok"]["token"].get<std::string>());
+        HttpAnswer data = t.Send("GET", "/v1/data", "", "Bearer " + (*answer).json["ok"]["token"].get<std::string>());
         EXPECT_EQ(data.status, 200);
         EXPECT_EQ(data.json["ok"]["data"], json::object());
     }
@@ -206,17 +205,16 @@ void EmailSignInReachesTheRegisteredAccount(AccountServiceTest& t) {
     const auto account = t.NewRegisteredAccount("reg-device", "Player.One@Example.com", "correct horse 1", "PlayerOne");
     // Any case of the address reaches it.
     for (const char* email : {"Player.One@Example.com", "player.one@example.com", "PLAYER.ONE@EXAMPLE.COM"}) {
-        const HttpAnswer signedIn = t.EmailSignIn(email, "correct horse 1");
+        HttpAnswer signedIn = t.EmailSignIn(email, "correct horse 1");
         ASSERT_EQ(signedIn.status, 200) << email << ": " << signedIn.body;
         EXPECT_EQ(signedIn.json["ok"]["account"], account.account);
         EXPECT_FALSE(signedIn.json["ok"].contains("created"));
-        const HttpAnswer data =
-            t.Send("GET", "/v1/data", "", "Bearer " + signedIn.json["ok"]["token"].get<std::string>());
+        HttpAnswer data = t.Send("GET", "/v1/data", "", "Bearer " + signedIn.json["ok"]["token"].get<std::string>());
         EXPECT_EQ(data.status, 200);
     }
     // A wrong password and an unknown address get the same answer.
-    const HttpAnswer wrong = t.EmailSignIn("player.one@example.com", "correct horse 2");
-    const HttpAnswer unknown = t.EmailSignIn("nobody@example.com", "correct horse 1");
+    HttpAnswer wrong = t.EmailSignIn("player.one@example.com", "correct horse 2");
+    HttpAnswer unknown = t.EmailSignIn("nobody@example.com", "correct horse 1");
     for (const HttpAnswer* answer : {&wrong, &unknown}) {
         EXPECT_EQ(answer->status, 401);
         EXPECT_EQ(answer->Code(), "InvalidCredentials");
@@ -243,7 +241,7 @@ void CredentialsAreUniquePerTitleCaseFolded(AccountServiceTest& t) {
         {"fresh@example.com", "TAKEN_NAME", 409, "UsernameTaken"},
     };
     for (const Attempt& attempt : attempts) {
-        const HttpAnswer answer = t.Register(second.token, attempt.email, "second password", attempt.username);
+        HttpAnswer answer = t.Register(second.token, attempt.email, "second password", attempt.username);
         EXPECT_EQ(answer.status, attempt.status) << attempt.email << " " << attempt.username;
         EXPECT_EQ(answer.Code(), attempt.code) << attempt.email << " " << attempt.username;
     }
@@ -254,12 +252,12 @@ void CredentialsAreUniquePerTitleCaseFolded(AccountServiceTest& t) {
     EXPECT_EQ(t.Register(second.token, "fresh@example.com", "second password", "fresh_name").status, 200);
     EXPECT_EQ(t.EmailSignIn("fresh@example.com", "second password").json["ok"]["account"], second.account);
     // Credentials are given once; the first address keeps its password.
-    const HttpAnswer again = t.Register(first.token, "other@example.com", "third password", "other_name");
+    HttpAnswer again = t.Register(first.token, "other@example.com", "third password", "other_name");
     EXPECT_EQ(again.status, 409);
     EXPECT_EQ(again.Code(), "CredentialsAlreadySet");
     EXPECT_EQ(t.EmailSignIn("taken@example.com", "first password").status, 200);
     // Another title has addresses and names of its own.
-    const HttpAnswer elsewhere = t.DeviceSignIn("first-device", true, "127.0.0.1", "othergame");
+    HttpAnswer elsewhere = t.DeviceSignIn("first-device", true, "127.0.0.1", "othergame");
     EXPECT_EQ(t.Register(elsewhere.json["ok"]["token"], "taken@example.com", "first password", "taken_name").status,
               200);
 }
@@ -270,17 +268,17 @@ void UnlinkThenForceLinkMovesTheDevice(AccountServiceTest& t) {
     // unlink, link this device with force.
     const auto deviceAccount = t.NewDeviceAccount("this-device");
     const auto emailAccount = t.NewRegisteredAccount("old-device", "mover@example.com", "mover password", "mover");
-    const HttpAnswer signedIn = t.EmailSignIn("mover@example.com", "mover password");
+    HttpAnswer signedIn = t.EmailSignIn("mover@example.com", "mover password");
     ASSERT_EQ(signedIn.status, 200);
     const std::string token = signedIn.json["ok"]["token"];
 
     EXPECT_EQ(t.Post("/v1/device/unlink", json::object(), token).status, 200);
-    const HttpAnswer notLinked = t.Post("/v1/device/unlink", json::object(), token);
+    HttpAnswer notLinked = t.Post("/v1/device/unlink", json::object(), token);
     EXPECT_EQ(notLinked.status, 404);
     EXPECT_EQ(notLinked.Code(), "AccountNotLinked");
     EXPECT_EQ(t.DeviceSignIn("old-device", false).Code(), "AccountNotFound");
 
-    const HttpAnswer refused = t.Post("/v1/device/link", {{"device", "this-device"}, {"force", false}}, token);
+    HttpAnswer refused = t.Post("/v1/device/link", {{"device", "this-device"}, {"force", false}}, token);
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(refused.Code(), "DeviceLinkedElsewhere");
     EXPECT_EQ(t.DeviceSignIn("this-device", false).json["ok"]["account"], deviceAccount.account);
@@ -316,7 +314,7 @@ void PlayerDataNeedsTheOperatorKey(AccountServiceTest& t) {
         {playerToken.c_str(), 401, "Unauthorized"},  // a player cannot write
     };
     for (const Refusal& refusal : refusals) {
-        const HttpAnswer answer = t.Send("PUT", "/v1/data", body, refusal.authorization);
+        HttpAnswer answer = t.Send("PUT", "/v1/data", body, refusal.authorization);
         EXPECT_EQ(answer.status, refusal.status) << refusal.authorization;
         EXPECT_EQ(answer.Code(), refusal.code) << refusal.authorization;
     }
@@ -327,10 +325,10 @@ void PlayerDataNeedsTheOperatorKey(AccountServiceTest& t) {
     EXPECT_EQ(t.PutData(player.account, {{"Score", nullptr}, {"Name", "skeleton"}}).status, 200);
     EXPECT_EQ(getData().json["ok"]["data"], (json{{"Name", {{"value", "skeleton"}}}}));
 
-    const HttpAnswer unknown = t.PutData("0000000000000000", {{"Score", "1"}});
+    HttpAnswer unknown = t.PutData("0000000000000000", {{"Score", "1"}});
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.Code(), "AccountNotFound");
-    const HttpAnswer otherTitle = t.Send(
+    HttpAnswer otherTitle = t.Send(
         "PUT", "/v1/data", json{{"title", "othergame"}, {"account", player.account}, {"data", {{"A", "1"}}}}.dump(),
         std::string("Operator ") + OPERATOR_KEY);
     EXPECT_EQ(otherTitle.status, 404);
@@ -416,9 +414,9 @@ void RepeatedWrongPasswordsLockOnlyThatAccount(AccountServiceTest& t) {
 
     // Once a lock ends, the next failure locks it for longer: twice the first, at the cap.
     for (int round = 0; round < 2; ++round) {
-        const HttpAnswer probe = t.EmailSignIn("victim@example.com", "still wrong", "127.3.0.1");
+        HttpAnswer probe = t.EmailSignIn("victim@example.com", "still wrong", "127.3.0.1");
         std::this_thread::sleep_for(std::chrono::seconds(probe.RetryAfter()) + std::chrono::milliseconds(100));
-        const HttpAnswer failed = t.EmailSignIn("victim@example.com", "still wrong", "127.3.0.1");
+        HttpAnswer failed = t.EmailSignIn("victim@example.com", "still wrong", "127.3.0.1");
         EXPECT_EQ(failed.Code(), "AccountLocked");
         EXPECT_EQ(failed.RetryAfter(), 2) << "round " << round;
         // Locked means locked: even the right password is refused, while others sign in.
@@ -442,7 +440,7 @@ void SignInsToOneAccountAreLimited(AccountServiceTest& t) {
         EXPECT_EQ(t.EmailSignIn("busy@example.com", "busy password", "127.6.0." + std::to_string(i + 1)).status, 200)
             << i;
     }
-    const HttpAnswer limited = t.EmailSignIn("busy@example.com", "busy password", "127.6.1.1");
+    HttpAnswer limited = t.EmailSignIn("busy@example.com", "busy password", "127.6.1.1");
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.Code(), "TooManyRequests");
     EXPECT_EQ(limited.RetryAfter(), 2) << "one sign-in every two seconds";
@@ -562,17 +560,17 @@ void HostileInputIsRefusedAndStoresNothing(AccountServiceTest& t) {
         {"wrong method", "GET", "/v1/login/device", "", "", 405, "MethodNotAllowed"},
     };
     for (const Hostile& hostile : cases) {
-        const HttpAnswer answer = t.Send(hostile.method, hostile.path, hostile.body, hostile.authorization);
+        HttpAnswer answer = t.Send(hostile.method, hostile.path, hostile.body, hostile.authorization);
         EXPECT_EQ(answer.status, hostile.status) << hostile.what << ": " << answer.body;
         EXPECT_EQ(answer.Code(), hostile.code) << hostile.what;
         EXPECT_FALSE(ErrorMessage(answer).empty()) << hostile.what << ": an error says what is wrong";
     }
     // A chunked body, which would escape the cap on Content-Length, is not taken at all.
     const std::string chunk(64 * 1024, ' ');
-    const HttpAnswer chunked = SendRaw(t.Port(),
-                                       "POST /v1/login/device HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                       "Transfer-Encoding: chunked\r\n\r\n10000\r\n" +
-                                           chunk + "\r\n0\r\n\r\n");
+    HttpAnswer chunked = SendRaw(t.Port(),
+                                 "POST /v1/login/device HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                 "Transfer-Encoding: chunked\r\n\r\n10000\r\n" +
+                                     chunk + "\r\n0\r\n\r\n");
     EXPECT_EQ(chunked.status, 411) << chunked.body;
     EXPECT_EQ(chunked.Code(), "InvalidInput");
     // Too many keys at once.
@@ -602,13 +600,13 @@ void TokensMustBeKnownAndUnexpired(AccountServiceTest& t) {
          {"Bearer " + guessed, "Bearer " + altered, "Bearer " + player.token + "=", "Bearer " + player.token + "A",
           "Bearer " + player.token.substr(1), "bearer " + player.token, "Basic " + player.token, player.token,
           std::string("Bearer ")}) {
-        const HttpAnswer answer = get(authorization);
+        HttpAnswer answer = get(authorization);
         EXPECT_EQ(answer.status, 401) << authorization;
         EXPECT_EQ(answer.Code(), "Unauthorized") << authorization;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     EXPECT_EQ(get("Bearer " + player.token).status, 401) << "an expired session";
-    const HttpAnswer fresh = t.DeviceSignIn("token-device", false);
+    HttpAnswer fresh = t.DeviceSignIn("token-device", false);
     EXPECT_EQ(get("Bearer " + fresh.json["ok"]["token"].get<std::string>()).status, 200);
 }
 
@@ -640,16 +638,16 @@ void KilledDuringRegistrationsEveryAccountIsWholeOrAbsent(AccountServiceTest& t)
                 t.Secret(attempt.password);
                 attempts[std::size_t(w)].push_back(attempt);
                 Attempt& kept = attempts[std::size_t(w)].back();
-                const HttpAnswer signedIn =
+                HttpAnswer signedIn =
                     SendHttp(port, {"POST",
                                     "/v1/login/device",
                                     json{{"title", TITLE}, {"device", kept.device}, {"create", true}}.dump(),
                                     {},
                                     from});
-                if (signedIn.status != 200) break;
-                kept.account = signedIn.json["ok"]["account"];
-                const std::string token = t.Secret(signedIn.json["ok"]["token"]);
-                const HttpAnswer credentials =
+                if (signedIn.status != 200) break;  // the service is gone
+                kept.account = signedIn.json.at("ok").at("account");
+                const std::string token = t.Secret(signedIn.json.at("ok").at("token"));
+                HttpAnswer credentials =
                     SendHttp(port, {"POST",
                                     "/v1/account/credentials",
                                     json{{"email", kept.email},
@@ -679,7 +677,7 @@ void KilledDuringRegistrationsEveryAccountIsWholeOrAbsent(AccountServiceTest& t)
         int i = 0;
         for (const Attempt& attempt : attempts[std::size_t(w)]) {
             const std::string from = "127.4." + std::to_string(w) + "." + std::to_string(i++ % 250 + 1);
-            const HttpAnswer device =
+            HttpAnswer device =
                 SendHttp(t.Port(), {"POST",
                                     "/v1/login/device",
                                     json{{"title", TITLE}, {"device", attempt.device}, {"create", false}}.dump(),
@@ -696,7 +694,7 @@ void KilledDuringRegistrationsEveryAccountIsWholeOrAbsent(AccountServiceTest& t)
             }
             t.Secret(device.json["ok"]["token"]);
             ++found;
-            const HttpAnswer email = SendHttp(
+            HttpAnswer email = SendHttp(
                 t.Port(), {"POST",
                            "/v1/login/email",
                            json{{"title", TITLE}, {"email", attempt.email}, {"password", attempt.password}}.dump(),
@@ -735,7 +733,7 @@ void ADatabaseFailureIsAnInternalErrorAndLeavesNothingHalfDone(AccountServiceTes
     // Sessions can no longer be stored: a first sign-in, which also creates the account and its
     // link, must fail whole.
     EXPECT_EQ(QueryDatabase(t.Database(), "DROP TABLE sessions"), "");
-    const HttpAnswer failed = t.DeviceSignIn("unlucky-device", true);
+    HttpAnswer failed = t.DeviceSignIn("unlucky-device", true);
     EXPECT_EQ(failed.status, 500);
     EXPECT_EQ(failed.Code(), "InternalError");
     EXPECT_FALSE(ErrorMessage(failed).empty());
@@ -786,7 +784,7 @@ TEST(AccountServicePostgres, LostConnectionsAreReplaced) {
                             " WHERE datname = current_database() AND pid <> pg_backend_pid()"),
               "t");
     for (int i = 0; i < 3; ++i) {
-        const HttpAnswer answer = signIn("127.7.2." + std::to_string(i + 1));
+        HttpAnswer answer = signIn("127.7.2." + std::to_string(i + 1));
         EXPECT_EQ(answer.status, 200) << "request " << i << " after the loss: " << answer.body;
     }
     EXPECT_EQ(server.Stop(), 0);

@@ -49,7 +49,10 @@ HttpAnswer ParseAnswer(const std::string& raw) {
     }
     answer.body = raw.substr(headerEnd + 4);
     if (const auto length = answer.headers.find("content-length"); length != answer.headers.end()) {
-        answer.body.resize(std::min(answer.body.size(), std::size_t(std::stoull(length->second))));
+        const std::size_t expected = std::stoull(length->second);
+        // Cut short (the service was killed while answering): no answer at all.
+        if (answer.body.size() < expected) return HttpAnswer{};
+        answer.body.resize(expected);
     }
     answer.json = nlohmann::json::parse(answer.body, nullptr, false);
     if (answer.json.is_discarded()) answer.json = nullptr;
