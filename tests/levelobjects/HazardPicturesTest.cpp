@@ -21,23 +21,6 @@ using engine::Vector3;
 class HazardPicturesTest : public testsupport::LevelPicturesTest {
 protected:
     HazardPicturesTest() : LevelPicturesTest("vexmoor-hazards") {}
-
-    // Share of the pixels that differ clearly between two pictures of the same size.
-    static float Changed(const engine::Texture& a, const engine::Texture& b) {
-        if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0f;
-        int changed = 0;
-        for (std::size_t i = 0; i < a.Pixels().size(); ++i) {
-            const std::uint32_t p = a.Pixels()[i];
-            const std::uint32_t q = b.Pixels()[i];
-            for (int shift = 0; shift < 24; shift += 8) {
-                if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 40) {
-                    ++changed;
-                    break;
-                }
-            }
-        }
-        return static_cast<float>(changed) / static_cast<float>(a.Pixels().size());
-    }
 };
 
 struct OnCourse {
@@ -69,7 +52,7 @@ TEST_F(HazardPicturesTest, EveryHazardShowsOnTheCourse) {
         Picture(file);
         const auto drawn = engine::Texture::Load(folder_ / file);
         ASSERT_NE(drawn, nullptr) << file;
-        EXPECT_GT(Changed(*course, *drawn), 0.01f) << piece.name << " does not show";
+        EXPECT_GT(testsupport::ChangedShare(*course, *drawn), 0.01f) << piece.name << " does not show";
         GameObject::Destroy(placed);
         engine_->RunFrames(2);
     }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +12,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 
 namespace vexmoor::testsupport {
@@ -41,24 +38,6 @@ inline engine::Rigidbody& FloatingBall(const std::string& name, const std::strin
     body.SetMass(mass);
     body.SetUseGravity(false);
     return body;
-}
-
-// Share (0..1) of the pixels whose colour differs clearly (by more than 40 in a channel) between
-// two pictures; pictures of different sizes differ wholly.
-inline float ChangedShare(const engine::Texture& a, const engine::Texture& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0f;
-    int changed = 0;
-    for (std::size_t i = 0; i < a.Pixels().size(); ++i) {
-        const std::uint32_t p = a.Pixels()[i];
-        const std::uint32_t q = b.Pixels()[i];
-        for (int shift = 0; shift < 24; shift += 8) {
-            if (std::abs(static_cast<int>((p >> shift) & 0xFFu) - static_cast<int>((q >> shift) & 0xFFu)) > 40) {
-                ++changed;
-                break;
-            }
-        }
-    }
-    return static_cast<float>(changed) / static_cast<float>(a.Pixels().size());
 }
 
 }  // namespace vexmoor::testsupport

@@ -1,7 +1,7 @@
-// Shared set-up of the hazard tests: the real templates of tools/content/hazards.py spawned into a
-// small level run (the real run manager, the HUD's health indicator, a road tagged "Road"), with
-// the real player template when a test needs the rider to be hurt through the contact rule.
-// Frames are of exactly one physics step (0.02 s), so that simulated time is frames * 0.02.
+// Shared set-up of the hazard tests: the real templates of tools/content/hazards.py (see
+// PieceTestSupport.h) spawned into a small level run (the real run manager, the HUD's health
+// indicator, a road tagged "Road"), with the real player template when a test needs the rider to
+// be hurt through the contact rule.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,55 +23,28 @@
 #include "engine/scene/Transform.h"
 #include "player/SpawnLocation.h"
 #include "src/debug/LogCapture.h"
-#include "support/LevelTestSupport.h"
+#include "support/PieceTestSupport.h"
 
 namespace vexmoor::testsupport::hazards {
 
 using engine::GameObject;
 using engine::Vector3;
 
-inline constexpr float STEP = 0.02f;  // seconds per test frame
+inline constexpr float STEP = PIECE_STEP;  // seconds per test frame
 inline constexpr float COURSE_DEPTH = 4.0f;
 
 // Frames of STEP that make up `seconds`.
 inline int Frames(float seconds) {
-    return static_cast<int>(std::lround(seconds / STEP));
+    return PieceFrames(seconds);
 }
 
-class HazardTest : public LevelTest {
+class HazardTest : public PieceTest {
 protected:
+    HazardTest() : PieceTest("Hazards") {}
+
     void SetUp() override {
-        LevelTest::SetUp();
+        PieceTest::SetUp();
         ChooseFirstTheme();
-    }
-
-    void TearDown() override {
-        if (!errorsExpected) {
-            EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u) << "an error was logged";
-        }
-        LevelTest::TearDown();
-    }
-
-    static std::string PiecePath(const std::string& name) { return "Templates/Pieces/Hazards/" + name; }
-
-    // The piece's template as the asset database loads it.
-    const GameObject& PieceTemplate(const std::string& name) {
-        const GameObject* found = Assets().LoadTemplate(PiecePath(name));
-        if (found == nullptr) throw std::runtime_error("no template " + PiecePath(name));
-        return *found;
-    }
-
-    // A copy of the piece placed as a course places it: its root at `at`, turned `degrees` about
-    // the view axis. `tune` sees the copy before any of its callbacks has run (a designer's fields).
-    GameObject& Place(const std::string& name, Vector3 at, float degrees = 0.0f,
-                      const std::function<void(GameObject&)>& tune = {}) {
-        GameObject& holder = GameObject::Create("Placed" + name);
-        holder.SetActive(false);
-        GameObject& piece =
-            World().Spawn(PieceTemplate(name), at, engine::Quaternion::Euler(0, 0, degrees), &holder.GetTransform());
-        if (tune) tune(piece);
-        holder.SetActive(true);
-        return piece;
     }
 
     // A static slab of road (tagged "Road") whose top runs from fromX to toX at height y.
@@ -130,14 +103,6 @@ protected:
     GameObject& Rider() { return Below(*manager->currentPlayer, std::string(Helpers::ANIMATED_MODEL)); }
     GameObject& Barrel() { return Below(*manager->currentPlayer, "Barrel"); }
 
-    static GameObject& Below(GameObject& root, const std::string& path) {
-        engine::Transform* found = path.empty() ? &root.GetTransform() : root.GetTransform().Find(path);
-        if (found == nullptr) throw std::runtime_error("no object " + path + " below " + root.Name());
-        return found->Owner();
-    }
-
-    engine::LogCapture log;
-    bool errorsExpected = false;
     MyGameManager* manager = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "src/render/TextureCache.h"
@@ -91,5 +92,23 @@ private:
     std::string temporaryFolder_;
     std::optional<WindowSystemLeakScope> leakScope_;
 };
+
+// Share (0..1) of the pixels whose colour differs clearly (by more than 40 in a channel) between
+// two pictures; pictures of different sizes differ wholly.
+inline float ChangedShare(const engine::Texture& a, const engine::Texture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 1.0f;
+    int changed = 0;
+    for (std::size_t i = 0; i < a.Pixels().size(); ++i) {
+        const std::uint32_t p = a.Pixels()[i];
+        const std::uint32_t q = b.Pixels()[i];
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((p >> shift) & 0xFFu) - static_cast<int>((q >> shift) & 0xFFu)) > 40) {
+                ++changed;
+                break;
+            }
+        }
+    }
+    return static_cast<float>(changed) / static_cast<float>(a.Pixels().size());
+}
 
 }  // namespace vexmoor::testsupport

@@ -1,9 +1,6 @@
 // Shared set-up of the force pad and moving platform tests: the real templates of
-// tools/content/platforms.py placed as a course places them, on a static ground, with stand-in
-// bodies for the barrel (a 100 kg cylinder tagged "barrel", as the player's) and for anything
-// else. Frames are of exactly one physics step (0.02 s), so simulated time is frames * 0.02.
-// Any error logged while a test runs (a template that does not load cleanly, a component that
-// finds its set-up broken) fails it, unless the test expects errors.
+// tools/content/platforms.py (see PieceTestSupport.h), on a static ground, with stand-in bodies
+// for the barrel (a 100 kg cylinder tagged "barrel", as the player's) and for anything else.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,20 +19,20 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "src/debug/LogCapture.h"
-#include "support/LevelTestSupport.h"
+#include "support/PieceTestSupport.h"
 
 namespace vexmoor::testsupport::platforms {
 
 using engine::GameObject;
 using engine::Vector3;
 
-inline constexpr float STEP = 0.02f;  // seconds per test frame
+inline constexpr float STEP = PIECE_STEP;  // seconds per test frame
 inline constexpr float BARREL_RADIUS = 0.5f;
 inline constexpr float BARREL_MASS = 100.0f;
 
 // Frames of STEP that make up `seconds`.
 inline int Frames(float seconds) {
-    return static_cast<int>(std::lround(seconds / STEP));
+    return PieceFrames(seconds);
 }
 
 // Degrees between two directions.
@@ -44,35 +41,9 @@ inline float AngleBetween(Vector3 a, Vector3 b) {
     return std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 57.29578f;
 }
 
-class PlatformTest : public LevelTest {
+class PlatformTest : public PieceTest {
 protected:
-    void TearDown() override {
-        if (!errorsExpected) {
-            EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u) << "an error was logged";
-        }
-        LevelTest::TearDown();
-    }
-
-    static std::string PiecePath(const std::string& name) { return "Templates/Pieces/Platforms/" + name; }
-
-    const GameObject& PieceTemplate(const std::string& name) {
-        const GameObject* found = Assets().LoadTemplate(PiecePath(name));
-        if (found == nullptr) throw std::runtime_error("no template " + PiecePath(name));
-        return *found;
-    }
-
-    // A copy of the piece placed as a course places it: its root at `at`, turned `degrees` about
-    // the view axis. `tune` sees the copy before any of its callbacks has run (a designer's fields).
-    GameObject& Place(const std::string& name, Vector3 at, float degrees = 0.0f,
-                      const std::function<void(GameObject&)>& tune = {}) {
-        GameObject& holder = GameObject::Create("Placed" + name);
-        holder.SetActive(false);
-        GameObject& piece =
-            World().Spawn(PieceTemplate(name), at, engine::Quaternion::Euler(0, 0, degrees), &holder.GetTransform());
-        if (tune) tune(piece);
-        holder.SetActive(true);
-        return piece;
-    }
+    PlatformTest() : PieceTest("Platforms") {}
 
     // A static slab whose top runs from fromX to toX at height y, as deep as a course.
     static GameObject& Ground(float fromX = -30.0f, float toX = 30.0f, float y = 0.0f,
@@ -113,11 +84,7 @@ protected:
         return body;
     }
 
-    static GameObject& Child(GameObject& root, const std::string& path) {
-        engine::Transform* found = root.GetTransform().Find(path);
-        if (found == nullptr) throw std::runtime_error("no object " + path + " below " + root.Name());
-        return found->Owner();
-    }
+    static GameObject& Child(GameObject& root, const std::string& path) { return Below(root, path); }
 
     // Runs frames until `done` holds; false after `maxFrames` without.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
@@ -127,9 +94,6 @@ protected:
         }
         return done();
     }
-
-    engine::LogCapture log;
-    bool errorsExpected = false;
 };
 
 }  // namespace vexmoor::testsupport::platforms
