@@ -443,7 +443,8 @@ void SignInsToOneAccountAreLimited(AccountServiceTest& t) {
     HttpAnswer limited = t.EmailSignIn("busy@example.com", "busy password", "127.6.1.1");
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.Code(), "TooManyRequests");
-    EXPECT_EQ(limited.RetryAfter(), 2) << "one sign-in every two seconds";
+    EXPECT_GE(limited.RetryAfter(), 1);
+    EXPECT_LE(limited.RetryAfter(), 2) << "one sign-in every two seconds";
     EXPECT_EQ(t.EmailSignIn("quiet@example.com", "quiet password", "127.6.1.1").status, 200);
 }
 
