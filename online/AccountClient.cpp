@@ -157,6 +157,7 @@ struct AccountClient::Worker {
 private:
     void Run() {
         std::string base = settings_.baseUrl;
+        if (base.empty() && settings_.baseUrlOnWorker) base = settings_.baseUrlOnWorker();
         while (!base.empty() && base.back() == '/') base.pop_back();
         httplib::Client client(base);
         const auto timeout = settings_.timeout;
@@ -385,11 +386,11 @@ AccountClient& AccountClient::Game() {
             else
                 settings.baseUrl = configured;
         } else {
-            settings.baseUrl = EmbeddedAccountService::Url();
+            // Opening its database and binding take a tenth of a second or more: on the worker.
+            settings.baseUrlOnWorker = [] { return EmbeddedAccountService::Url(); };
         }
         own = std::make_unique<AccountClient>(std::move(settings));
-        engine::Log::Info(TAG, own->Settings().baseUrl.empty() ? "No account service: the game plays on signed out"
-                                                               : "Account service at " + own->Settings().baseUrl);
+        if (!own->Settings().baseUrl.empty()) engine::Log::Info(TAG, "Account service at " + own->Settings().baseUrl);
     }
     return *own;
 }

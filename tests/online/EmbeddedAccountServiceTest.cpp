@@ -42,7 +42,10 @@ TEST_F(EmbeddedAccountServiceTest, WithNothingConfiguredTheGameRunsTheServiceIts
     EXPECT_NE(health->body.find("up"), std::string::npos);
 
     AccountClient& game = AccountClient::Game();
-    EXPECT_EQ(game.Settings().baseUrl, url);
+    // The game's client starts the service from its worker, not from the frame that asks first;
+    // its sign-in below reaches the same service.
+    EXPECT_TRUE(game.Settings().baseUrl.empty());
+    EXPECT_TRUE(static_cast<bool>(game.Settings().baseUrlOnWorker));
     game.SetTitleId("vexmoor");
     bool signedIn = false;
     std::string failure;
