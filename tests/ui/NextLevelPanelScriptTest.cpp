@@ -172,7 +172,7 @@ TEST_F(NextLevelPanelScriptTest, TheFirstLevelOfTheFirstThemeIsCalledTutorialOth
     const std::vector<Case> cases = {
         {0, 0, "Tutorial"},      // whose template is called "Beach 1"
         {0, 1, "Beach Course"},  // same theme, next level
-        {1, 0, "City Course"},   // first level of another theme
+        {1, 0, "Main Street"},   // first level of another theme
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.theme) + "/" + std::to_string(c.level));
