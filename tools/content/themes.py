@@ -23,7 +23,7 @@ THEMES = [
     ("Beach", 0, 0, [(45.0, 10, "Levels/Beach/Beach1"), (50.0, 12, "Levels/Beach/BeachCourse"),
                      (55.0, 15, "Levels/Beach/BeachCourse"), (60.0, 18, "Levels/Beach/BeachCourse"),
                      (70.0, 20, "Levels/Beach/BeachCourse")]),
-    ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/CityCourse"),
+    ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/City2"),
                      (65.0, 20, "Levels/City/CityCourse"), (75.0, 22, "Levels/City/CityCourse"),
                      (85.0, 25, "Levels/City/CityCourse")]),
     ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/FactoryCourse"), (70.0, 20, "Levels/Factory/FactoryCourse"),
