@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>  // std::rename
 
+#include "progress/BoundedFile.h"
 #include "progress/FileDescriptor.h"
 
 namespace vexmoor {
@@ -32,41 +33,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::optional<std::string> AccountFiles::Read(const std::filesystem::path& file, std::size_t maxBytes,
                                               std::string& fault) {
-    fault.clear();
-    // Without blocking (a FIFO in its place would hang the game) and without following a link.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        if (errno != ENOENT)
-            fault = errno == ELOOP ? "a link, which is not followed"
-                                   : "cannot be opened: " + FileDescriptor::ErrorText(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = "not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        fault = "larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) (void)::fchmod(fd.Get(), PRIVATE_MODE);
-    std::string bytes;
-    char buffer[4096];
-    while (true) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
-            return std::nullopt;
-        }
-        if (count == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > maxBytes) {
-            fault = "larger than " + std::to_string(maxBytes) + " bytes";
-            return std::nullopt;
-        }
-    }
+    return BoundedFile::Read(file, maxBytes, fault, /*narrowToOwner=*/true);
 }
 
 bool AccountFiles::Write(const std::filesystem::path& file, std::string_view bytes, std::string& fault) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/debug/Log.h"
+#include "progress/BoundedFile.h"
 #include "progress/FileDescriptor.h"
 
 namespace vexmoor {
@@ -30,39 +31,7 @@ constexpr std::int64_t MAX_FIRE_TIME = std::int64_t{1} << 36;
 // A regular file of at most MAX_FILE_BYTES, not reached through a link, opened without blocking
 // (a FIFO in its place would hang the game). None when there is no file; `fault` said otherwise.
 std::optional<std::string> ReadBounded(const fs::path& file, std::string& fault) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        if (errno != ENOENT)
-            fault = errno == ELOOP ? "a link, which is not followed"
-                                   : "cannot be opened: " + FileDescriptor::ErrorText(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = "not a regular file";
-        return std::nullopt;
-    }
-    const std::string tooLarge = "larger than " + std::to_string(ReminderFile::MAX_FILE_BYTES / 1024) + " KiB";
-    if (static_cast<std::uint64_t>(info.st_size) > ReminderFile::MAX_FILE_BYTES) {
-        fault = tooLarge;
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[1 << 14];
-    while (true) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
-            return std::nullopt;
-        }
-        if (count == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > ReminderFile::MAX_FILE_BYTES) {  // grew while being read
-            fault = tooLarge;
-            return std::nullopt;
-        }
-    }
+    return BoundedFile::Read(file, ReminderFile::MAX_FILE_BYTES, fault);
 }
 
 // The checked readers of one entry: each says what is wrong, naming the JSON path.

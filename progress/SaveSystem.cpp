@@ -17,6 +17,7 @@
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "online/AccountClient.h"
+#include "progress/BoundedFile.h"
 #include "progress/FileDescriptor.h"
 #include "progress/GameData.h"
 #include "progress/SaveCodec.h"
@@ -47,37 +48,9 @@ SaveState& State() {
 // Opened without blocking (a FIFO in its place would hang the game) and without following a
 // link (the save is the file in the data folder, never one elsewhere).
 std::optional<std::string> ReadWhole(const fs::path& file, std::string& fault) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        fault =
-            errno == ELOOP ? "a link, which is not followed" : "cannot be opened: " + FileDescriptor::ErrorText(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fault = "not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > MAX_SAVE_BYTES) {
-        fault = "larger than " + std::to_string(MAX_SAVE_BYTES >> 20) + " MiB";
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[1 << 14];
-    while (true) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            fault = "cannot be read: " + FileDescriptor::ErrorText(errno);
-            return std::nullopt;
-        }
-        if (count == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > MAX_SAVE_BYTES) {
-            fault = "larger than " + std::to_string(MAX_SAVE_BYTES >> 20) + " MiB";
-            return std::nullopt;
-        }
-    }
+    std::optional<std::string> bytes = BoundedFile::Read(file, MAX_SAVE_BYTES, fault);
+    if (!bytes && fault.empty()) fault = "cannot be opened: " + FileDescriptor::ErrorText(ENOENT);
+    return bytes;
 }
 
 // Creates `file` afresh, writes `bytes` and flushes them to the disk. Whatever stood at that name
