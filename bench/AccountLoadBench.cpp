@@ -46,7 +46,7 @@ const std::filesystem::path& Scratch() {
 
 ScratchPostgres& Postgres() {
     static ScratchPostgres cluster(Scratch() / "pg");
-    static const std::string started = cluster.Start();
+    static const std::string started = cluster.Start(/*durable=*/true);  // fsync on, as in use
     if (!started.empty()) throw std::runtime_error(started);
     return cluster;
 }

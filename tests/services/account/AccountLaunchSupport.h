@@ -53,8 +53,9 @@ public:
     ScratchPostgres(const ScratchPostgres&) = delete;
     ScratchPostgres& operator=(const ScratchPostgres&) = delete;
 
-    // Empty when started, else why not.
-    std::string Start() {
+    // Empty when started, else why not. Not `durable`: fsync off, for tests, which crash the
+    // service and never the database server; durable: PostgreSQL's defaults, for measurements.
+    std::string Start(bool durable = false) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
         std::filesystem::create_directories(folder_);
@@ -65,9 +66,8 @@ public:
             return "initdb failed (PostgreSQL 15 is installed by scripts/setup); see " +
                    (folder_ / "initdb.log").string();
         }
-        // fsync off: what is crashed here is the service, never the database server.
         const std::string options = "-p " + std::to_string(PORT) + " -k " + folder_.string() +
-                                    " -c listen_addresses='' -c fsync=off -c max_connections=200";
+                                    " -c listen_addresses='' -c max_connections=200" + (durable ? "" : " -c fsync=off");
         if (RunProgram(AsClusterUser({std::string(BIN) + "pg_ctl", "-D", (folder_ / "data").string(), "-l",
                                       (folder_ / "server.log").string(), "-o", options, "-w", "start"}),
                        folder_ / "pg_ctl.log") != 0) {
