@@ -261,3 +261,16 @@ def write_wav(path, sound):
         out.setframerate(RATE)
         out.writeframes(data.tobytes())
     return len(data) / RATE
+
+
+def crossfade_loop(sound, overlap):
+    """Folds the last `overlap` seconds of `sound` over its start with a linear crossfade and
+    returns the rest: the result's last sample runs straight into its first (for loops made of
+    filtered noise, whose frequencies are not whole cycles of the loop)."""
+    x = samples_for(overlap)
+    body = len(sound) - x
+    out = sound[:body]
+    for i in range(x):
+        w = i / x
+        out[i] = sound[i] * w + sound[body + i] * (1.0 - w)
+    return out

@@ -4,8 +4,8 @@ Loops (footsteps, squeal) are built so that their last sample runs straight into
 """
 import math
 
-from dsp import (RATE, TWO_PI, Wavetable, adsr, apply, bandpass, decay_env, fade, highpass, lowpass, midi_hz, mix,
-                 noise, normalize, note, partials, samples_for, saw_amp, silence, sine, square_amp, sweep)
+from dsp import (RATE, TWO_PI, Wavetable, adsr, apply, bandpass, crossfade_loop, decay_env, fade, highpass, lowpass,
+                 midi_hz, mix, noise, normalize, note, partials, samples_for, saw_amp, silence, sine, square_amp, sweep)
 
 
 def barrel_hit(rng):
@@ -210,6 +210,158 @@ def squeal(rng):
     return normalize(out, 0.8)
 
 
+# --- level objects ---------------------------------------------------------------------------------
+
+def wood_impact(rng):
+    """A wooden crate or plank knocking against something: a hollow knock with a short rattle."""
+    length = 0.45
+    out = silence(length)
+    body = partials(1.0, length, [(160, 0.6, 0.07), (285, 0.5, 0.05), (470, 0.35, 0.035), (760, 0.2, 0.02)])
+    mix(out, body, gain=0.9)
+    knock = bandpass(noise(rng, 0.05), 900.0, 1.2)
+    mix(out, apply(knock, decay_env(0.05, 0.01, attack=0.0005)), gain=1.8)
+    for k in range(3):
+        at = 0.06 + 0.05 * k + rng.uniform(0.0, 0.02)
+        tap = bandpass(noise(rng, 0.03), rng.uniform(700.0, 1300.0), 2.0)
+        mix(out, apply(tap, decay_env(0.03, 0.006, attack=0.0005)), at_seconds=at, gain=0.6 * 0.55 ** k)
+    return fade(normalize(out, 0.9), fade_out=0.05)
+
+
+def metal_impact(rng):
+    """Something hitting a steel part: a bright clang with long, slightly beating partials."""
+    length = 1.1
+    out = silence(length)
+    clang = partials(310.0, length, [(1.0, 0.7, 0.35), (2.32, 0.6, 0.25), (2.36, 0.4, 0.25), (4.11, 0.35, 0.12),
+                                     (5.9, 0.2, 0.07), (8.3, 0.12, 0.04)])
+    mix(out, clang, gain=0.8)
+    hit = highpass(noise(rng, 0.03), 2000.0)
+    mix(out, apply(hit, decay_env(0.03, 0.005, attack=0.0003)), gain=0.9)
+    return fade(normalize(out, 0.85), fade_out=0.15)
+
+
+def scrape(rng):
+    """A board scraping over the ground, as a 1 s loop (the game sets its volume and pitch from the
+    board's speed): rough filtered noise with a grainy, uneven grind."""
+    length = 1.0
+    raw = noise(rng, length + 0.15)
+    grit = bandpass(raw, 1100.0, 0.9)
+    grain = lowpass(noise(rng, length + 0.15), 18.0)  # slow unevenness of the pressure
+    top = max(abs(g) for g in grain) or 1.0
+    out = [s * (0.6 + 0.4 * g / top) for s, g in zip(grit, grain)]
+    low = lowpass(raw, 260.0)
+    out = [o + 0.8 * l for o, l in zip(out, low)]
+    return normalize(crossfade_loop(out, 0.15), 0.8)
+
+
+def stick_slip(rng, seconds, rate_at, center, q=6.0):
+    """A creak: a train of clicks at `rate_at(t)` per second (wood catching and slipping) rung
+    through a resonance at `center` Hz."""
+    n = samples_for(seconds)
+    pulses = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        phase += rate_at(i / RATE) / RATE
+        if phase >= 1.0:
+            phase -= 1.0
+            pulses[i] = rng.uniform(0.6, 1.0)
+    rung = bandpass(pulses, center, q)
+    body = bandpass(pulses, center * 0.42, q * 0.6)
+    return [a + 0.7 * b for a, b in zip(rung, body)]
+
+
+def creak(rng):
+    """A wooden gate turning on its post: one slow creak that rises and sags."""
+    length = 0.9
+    sound = stick_slip(rng, length, lambda t: 55.0 + 70.0 * math.sin(math.pi * t / length), 850.0)
+    env = [math.sin(math.pi * min(1.0, i / samples_for(length))) ** 0.7 for i in range(len(sound))]
+    return fade(normalize(apply(sound, env), 0.85), fade_in=0.02, fade_out=0.05)
+
+
+def hinge(rng):
+    """A hinge creaking while it turns, as a 1 s loop (its volume and pitch follow the turn)."""
+    length = 1.0
+    sound = stick_slip(rng, length + 0.1, lambda t: 70.0 + 18.0 * math.sin(TWO_PI * 3.0 * t), 640.0, q=5.0)
+    return normalize(crossfade_loop(sound, 0.1), 0.8)
+
+
+def motor_hum(rng):
+    """An electric motor running, as a 1 s loop: a 100 Hz hum with its harmonics, a gear whine and
+    a little brush noise. Whole-hertz tones only, so the second holds whole cycles."""
+    length = 1.0
+    n = samples_for(length)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        throb = 1.0 + 0.15 * math.sin(TWO_PI * 4.0 * t)
+        hum = (math.sin(TWO_PI * 100.0 * t) + 0.6 * math.sin(TWO_PI * 200.0 * t)
+               + 0.35 * math.sin(TWO_PI * 300.0 * t) + 0.15 * math.sin(TWO_PI * 500.0 * t))
+        whine = 0.12 * math.sin(TWO_PI * 1240.0 * t + 0.8 * math.sin(TWO_PI * 2.0 * t))
+        out[i] = hum * throb + whine
+    brush = crossfade_loop(bandpass(noise(rng, length + 0.1), 3000.0, 1.0), 0.1)
+    out = [o + 0.25 * b for o, b in zip(out, brush)]
+    return normalize(out, 0.7)
+
+
+def factory_hum(rng):
+    """The hall of a factory, as a 4 s loop: a deep mains drone, machines throbbing at two
+    rates that beat against each other, and a hiss of air (the game sweeps its pitch)."""
+    length = 4.0
+    n = samples_for(length)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        drone = (math.sin(TWO_PI * 50.0 * t) + 0.7 * math.sin(TWO_PI * 100.0 * t)
+                 + 0.4 * math.sin(TWO_PI * 150.0 * t) + 0.2 * math.sin(TWO_PI * 251.0 * t))
+        throb = 0.75 + 0.25 * math.sin(TWO_PI * 1.5 * t) * math.sin(TWO_PI * 0.25 * t)
+        press = 0.25 * math.sin(TWO_PI * 75.0 * t) * max(0.0, math.sin(TWO_PI * 2.0 * t)) ** 4
+        out[i] = drone * throb + press
+    air = crossfade_loop(lowpass(highpass(noise(rng, length + 0.2), 500.0), 2500.0), 0.2)
+    out = [o + 0.5 * a for o, a in zip(out, air)]
+    return normalize(out, 0.7)
+
+
+def alarm(rng):
+    """A warning alarm: two rounds of a two-tone siren, bright and buzzing."""
+    del rng
+    length = 1.6
+    out = silence(length)
+    tones = [(880.0, 0.0), (660.0, 0.2), (880.0, 0.4), (660.0, 0.6), (880.0, 0.8), (660.0, 1.0)]
+    for freq, at in tones:
+        tone = Wavetable(freq, lambda h: square_amp(h) * 0.85 ** (h - 1)).play(0.19)
+        mix(out, apply(tone, adsr(0.18, 0.004, 0.03, 0.8, 0.01)), at_seconds=at, gain=0.6)
+    return fade(normalize(out, 0.8), fade_out=0.3)
+
+
+def pad_thump(rng):
+    """A jump pad firing: a deep thump of the plate and a short spring twang."""
+    length = 0.7
+    out = silence(length)
+    thump = sweep(lambda t: 60.0 * (1.0 + 1.5 * math.exp(-t / 0.025)), length)
+    mix(out, apply(thump, decay_env(length, 0.09, attack=0.001)), gain=1.0)
+    spring = sweep(lambda t: 190.0 * (1.0 + 0.35 * math.exp(-t / 0.12)) * (1.0 + 0.05 * math.sin(TWO_PI * 23 * t)),
+                   length, shape=lambda p: math.sin(p) + 0.4 * math.sin(3 * p))
+    mix(out, apply(spring, decay_env(length, 0.16, attack=0.004)), gain=0.35)
+    slap = lowpass(noise(rng, 0.04), 1800.0)
+    mix(out, apply(slap, decay_env(0.04, 0.008, attack=0.0005)), gain=1.2)
+    return fade(normalize(out, 0.9), fade_out=0.08)
+
+
+def magnet_hum(rng):
+    """A strong electromagnet switched on, as a 1 s loop: a 60 Hz buzz rich in odd harmonics with
+    a slow wobble, and a faint crackle. Whole-hertz tones only."""
+    length = 1.0
+    n = samples_for(length)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        wobble = 1.0 + 0.2 * math.sin(TWO_PI * 3.0 * t)
+        buzz = sum(math.sin(TWO_PI * 60.0 * h * t) / h for h in (1, 2, 3, 5, 7, 9))
+        out[i] = buzz * wobble + 0.15 * math.sin(TWO_PI * 840.0 * t) * wobble
+    crackle = crossfade_loop(highpass(noise(rng, length + 0.1), 4000.0), 0.1)
+    out = [o + 0.12 * c for o, c in zip(out, crackle)]
+    return normalize(out, 0.7)
+
+
 EFFECTS = {
     "barrel_hit": barrel_hit,
     "coin": coin,
@@ -222,4 +374,14 @@ EFFECTS = {
     "footsteps": footsteps,
     "rider_start": rider_start,
     "squeal": squeal,
+    "wood_impact": wood_impact,
+    "metal_impact": metal_impact,
+    "scrape": scrape,
+    "creak": creak,
+    "hinge": hinge,
+    "motor_hum": motor_hum,
+    "factory_hum": factory_hum,
+    "alarm": alarm,
+    "pad_thump": pad_thump,
+    "magnet_hum": magnet_hum,
 }

@@ -18,6 +18,7 @@ import sys
 
 import effects
 import music
+import tracks
 from dsp import write_wav
 
 # Clip asset, sound file under sounds/, generator, seed.
@@ -33,7 +34,20 @@ SOUNDS = [
     ("Sounds/Footsteps", "footsteps.wav", effects.footsteps, 109),
     ("Sounds/RiderStart", "rider_start.wav", effects.rider_start, 110),
     ("Sounds/Squeal", "squeal.wav", effects.squeal, 111),
+    ("Sounds/WoodImpact", "wood_impact.wav", effects.wood_impact, 112),
+    ("Sounds/MetalImpact", "metal_impact.wav", effects.metal_impact, 113),
+    ("Sounds/Scrape", "scrape.wav", effects.scrape, 114),
+    ("Sounds/Creak", "creak.wav", effects.creak, 115),
+    ("Sounds/Hinge", "hinge.wav", effects.hinge, 116),
+    ("Sounds/MotorHum", "motor_hum.wav", effects.motor_hum, 117),
+    ("Sounds/FactoryHum", "factory_hum.wav", effects.factory_hum, 118),
+    ("Sounds/Alarm", "alarm.wav", effects.alarm, 119),
+    ("Sounds/PadThump", "pad_thump.wav", effects.pad_thump, 120),
+    ("Sounds/MagnetHum", "magnet_hum.wav", effects.magnet_hum, 121),
     ("Music/Theme", "music/theme.wav", music.theme, 201),
+    ("Music/Beach", "music/beach.wav", tracks.beach, 202),
+    ("Music/City", "music/city.wav", tracks.city, 203),
+    ("Music/Factory", "music/factory.wav", tracks.factory, 204),
 ]
 
 
