@@ -63,8 +63,8 @@ std::string WithoutLibraryTag(const std::string& line) {
 
 const NetworkRoomService::TemplateEntry* NetworkRoomService::TemplateFor(std::string_view templateName) {
     static const std::map<std::string, TemplateEntry, std::less<>> templates = {
-        {"Beach1", {"Templates/Arena/Beach1", false}},
-        {"Player", {"Templates/Arena/Player", false}},
+        {"Beach1", {"Templates/Arena/Beach1", false, true}},
+        {"Player", {"Templates/Arena/Player", false, false}},
     };
     const auto found = templates.find(templateName);
     return found == templates.end() ? nullptr : &found->second;
@@ -163,6 +163,10 @@ rooms::RoomEvents NetworkRoomService::Events() {
     };
     events.playerLeft = [this](int actor) { ForEachTarget([&](RoomCallbacks& t) { t.OnPlayerLeftRoom(actor); }); };
     events.masterChanged = [this](int master) {
+        // What the old master held for the room (the arena) is the new master's to hold now.
+        if (master == client_->ActorNumber())
+            for (const engine::Ref<engine::GameObject>& orphan : std::vector(orphans_))
+                if (engine::GameObject* object = orphan.Get()) Publish(*object);
         ForEachTarget([&](RoomCallbacks& t) { t.OnMasterClientSwitched(master); });
     };
     events.loadScene = [this](int sceneIndex) { OnLoadScene(sceneIndex); };
@@ -203,7 +207,18 @@ void NetworkRoomService::Reconcile() {
     for (const std::uint32_t view : client_->Views()) {
         if (client_->IsMine(view) || unknownTemplates_.contains(view)) continue;
         if (const auto found = objects_.find(view); found != objects_.end() && found->second) continue;
-        if (const std::optional<rooms::Spawned> spawned = client_->View(view)) Materialize(*spawned);
+        const std::optional<rooms::Spawned> spawned = client_->View(view);
+        if (!spawned) continue;
+        if (engine::GameObject* orphan = Orphan(spawned->templateName)) {
+            // The room's new copy of what we kept: ours is it.
+            RoomView& copy = *orphan->GetComponent<RoomView>();
+            copy.viewId = view;
+            copy.ownerActor = spawned->owner;
+            std::erase_if(orphans_, [orphan](const auto& kept) { return kept.Get() == orphan; });
+            objects_[view] = orphan;
+            continue;
+        }
+        Materialize(*spawned);
     }
 }
 
@@ -262,9 +277,47 @@ void NetworkRoomService::OnSpawned(const rooms::Spawned& spawned) {
 void NetworkRoomService::OnDespawned(std::uint32_t view) {
     const auto found = objects_.find(view);
     if (found == objects_.end()) return;
-    if (engine::GameObject* object = found->second.Get()) engine::GameObject::Destroy(*object);
+    if (engine::GameObject* object = found->second.Get()) {
+        RoomView& copy = *object->GetComponent<RoomView>();
+        const TemplateEntry* entry = TemplateFor(copy.templateName);
+        if (entry != nullptr && entry->outlivesOwner) {
+            // Its owner left: the others keep playing on it until someone holds it again.
+            copy.viewId = 0;
+            copy.ownerActor = 0;
+            orphans_.emplace_back(object);
+        } else {
+            engine::GameObject::Destroy(*object);
+        }
+    }
     objects_.erase(found);
     requested_.erase(view);
+}
+
+engine::GameObject* NetworkRoomService::Orphan(const std::string& templateName) const {
+    for (const engine::Ref<engine::GameObject>& orphan : orphans_)
+        if (engine::GameObject* object = orphan.Get())
+            if (object->GetComponent<RoomView>()->templateName == templateName) return object;
+    return nullptr;
+}
+
+engine::GameObject* NetworkRoomService::OwnCopy(const std::string& templateName) const {
+    for (const auto& [view, object] : objects_)
+        if (engine::GameObject* copy = object.Get())
+            if (client_->IsMine(view) && copy->GetComponent<RoomView>()->templateName == templateName) return copy;
+    for (const engine::Ref<engine::GameObject>& pending : pendingOwn_)
+        if (engine::GameObject* copy = pending.Get())
+            if (copy->GetComponent<RoomView>()->templateName == templateName) return copy;
+    return nullptr;
+}
+
+void NetworkRoomService::Publish(engine::GameObject& object) {
+    RoomView& view = *object.GetComponent<RoomView>();
+    std::erase_if(orphans_, [&object](const auto& kept) { return kept.Get() == &object; });
+    view.viewId = 0;
+    view.ownerActor = client_->ActorNumber();
+    const engine::Transform& at = object.GetTransform();
+    client_->Spawn(view.templateName, ToPose(at.Position(), at.Rotation()), 0);
+    pendingOwn_.emplace_back(&object);
 }
 
 void NetworkRoomService::OnOwnerChanged(std::uint32_t view, int owner) {
@@ -317,6 +370,14 @@ engine::GameObject* NetworkRoomService::Instantiate(std::string_view templateNam
     if (!client_->InRoom()) {
         engine::Log::Warning("ROOM", "not in a room; \"" + std::string(templateName) + "\" was not spawned");
         return nullptr;
+    }
+    // The room holds one of these: the copy we have (our own, or the one its last owner left) is it.
+    if (const TemplateEntry* entry = TemplateFor(templateName); entry != nullptr && entry->outlivesOwner) {
+        if (engine::GameObject* copy = OwnCopy(std::string(templateName))) return copy;
+        if (engine::GameObject* orphan = Orphan(std::string(templateName))) {
+            Publish(*orphan);
+            return orphan;
+        }
     }
     const rooms::Spawned own{.view = 0,
                              .owner = client_->ActorNumber(),
@@ -467,6 +528,9 @@ void NetworkRoomService::ForgetViews() {
     for (auto& [view, object] : objects_)
         if (engine::GameObject* copy = object.Get(); copy != nullptr && !client_->IsMine(view))
             engine::GameObject::Destroy(*copy);
+    for (const engine::Ref<engine::GameObject>& orphan : orphans_)
+        if (engine::GameObject* object = orphan.Get()) engine::GameObject::Destroy(*object);
+    orphans_.clear();
     objects_.clear();
     pendingOwn_.clear();
     unknownTemplates_.clear();

@@ -57,6 +57,9 @@ public:
     struct TemplateEntry {
         std::string resourcePath;  // "Templates/Arena/Player"
         bool transferable;         // ownership may move to whoever asks
+        // The room holds one; its copies stay when their owner leaves the room (the arena goes
+        // on under the others), and the next owner takes the copy it has instead of a new one.
+        bool outlivesOwner;
     };
     // The templates spawned through the room by name; none for any other name.
     [[nodiscard]] static const TemplateEntry* TemplateFor(std::string_view templateName);
@@ -125,6 +128,12 @@ private:
     // Copies of the room's views in the scene, and our own views' objects that went.
     void Reconcile();
     engine::GameObject* Materialize(const rooms::Spawned& spawned);
+    // A copy left by an owner who left, of that template; none when there is none.
+    [[nodiscard]] engine::GameObject* Orphan(const std::string& templateName) const;
+    // Our own live copy of that template; none when we have none.
+    [[nodiscard]] engine::GameObject* OwnCopy(const std::string& templateName) const;
+    // Makes `object` ours and has the room number it (and show it to everyone).
+    void Publish(engine::GameObject& object);
     void ForgetViews();
     [[nodiscard]] RoomView* ViewOf(std::uint32_t view) const;
 
@@ -138,6 +147,7 @@ private:
     std::deque<engine::Ref<engine::GameObject>> pendingOwn_;            // our spawns, not yet numbered
     std::set<std::uint32_t> unknownTemplates_;                          // views we cannot make
     std::set<std::uint32_t> requested_;                                 // ownership asked, not yet moved
+    std::vector<engine::Ref<engine::GameObject>> orphans_;              // copies whose owner left
 };
 
 }  // namespace vexmoor

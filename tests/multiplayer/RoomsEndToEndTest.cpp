@@ -35,6 +35,7 @@
 #include "engine/scene/World.h"
 #include "multiplayer/NetworkRoomService.h"
 #include "multiplayer/PlayerNetworkHandler.h"
+#include "multiplayer/RoomView.h"
 #include "player/AnimatedModelScript.h"
 #include "player/PlayerMovementScript.h"
 #include "player/RagDollChangeScript.h"
@@ -96,8 +97,11 @@ public:
                 if (player->PMS->Enabled() && player->barrelCollider->Enabled()) ++simulated;
                 if (!RoomService::Current().IsMine(player->Owner()) && !player->AMS->Owner().ActiveSelf()) ++hidden;
             }
+            std::size_t levels = 0;
+            for (const RoomView* view : engine.GetWorld().FindObjectsOfType<RoomView>())
+                if (view->templateName == "Beach1" && view->Owner().ActiveInHierarchy()) ++levels;
             Watch("arena", "players=" + std::to_string(total) + " simulated=" + std::to_string(simulated) +
-                               " hiddenRiders=" + std::to_string(hidden));
+                               " hiddenRiders=" + std::to_string(hidden) + " levels=" + std::to_string(levels));
         }
     }
 
@@ -384,17 +388,21 @@ TEST_F(RoomsEndToEndTest, TwoClientsFindARoomStartTogetherAndSeeEachOthersDeath)
     EXPECT_NEAR(hostStart, guestStart, FRAME + 0.005) << "within one frame on the shared clock";
 
     // Each sees both players and simulates exactly one: its own.
-    ASSERT_TRUE(host.WaitFor("arena players=2 simulated=1 hiddenRiders=0"));
-    ASSERT_TRUE(guest.WaitFor("arena players=2 simulated=1 hiddenRiders=0"));
+    ASSERT_TRUE(host.WaitFor("arena players=2 simulated=1 hiddenRiders=0 levels=1"));
+    ASSERT_TRUE(guest.WaitFor("arena players=2 simulated=1 hiddenRiders=0 levels=1"));
 
     // The host's rider dies: on the guest the host's rider disappears.
     host.Send("die");
-    ASSERT_TRUE(guest.WaitFor("arena players=2 simulated=1 hiddenRiders=1"));
-    EXPECT_EQ(host.Last("arena"), "players=2 simulated=1 hiddenRiders=0") << "no puppet of its own died";
+    ASSERT_TRUE(guest.WaitFor("arena players=2 simulated=1 hiddenRiders=1 levels=1"));
+    EXPECT_EQ(host.Last("arena"), "players=2 simulated=1 hiddenRiders=0 levels=1") << "no puppet of its own died";
 
-    // The host leaves: the room goes to the guest.
+    // The host leaves: the room goes to the guest, who plays on in the arena the host had made.
+    const std::size_t before = guest.Said();
     host.Quit();
-    ASSERT_TRUE(guest.WaitFor("master me"));
+    ASSERT_TRUE(guest.WaitFor("master me", 20, before));
+    ASSERT_TRUE(guest.WaitFor("arena players=1 simulated=1 hiddenRiders=0 levels=1", 20, before));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(guest.Last("arena"), "players=1 simulated=1 hiddenRiders=0 levels=1");
 }
 
 TEST_F(RoomsEndToEndTest, AClientEnteringTheArenaLaterStartsAtTheSameSharedMoment) {
@@ -414,8 +422,8 @@ TEST_F(RoomsEndToEndTest, AClientEnteringTheArenaLaterStartsAtTheSameSharedMomen
     const double hostStart = Seconds(host.WaitFor("started ([0-9.]+)", 20));
     const double lateStart = Seconds(late.WaitFor("started ([0-9.]+)", 20));
     EXPECT_NEAR(hostStart, lateStart, FRAME + 0.005);
-    ASSERT_TRUE(late.WaitFor("arena players=2 simulated=1 hiddenRiders=0"));
-    ASSERT_TRUE(host.WaitFor("arena players=2 simulated=1 hiddenRiders=0"));
+    ASSERT_TRUE(late.WaitFor("arena players=2 simulated=1 hiddenRiders=0 levels=1"));
+    ASSERT_TRUE(host.WaitFor("arena players=2 simulated=1 hiddenRiders=0 levels=1"));
 }
 
 }  // namespace
