@@ -175,6 +175,14 @@ def sprites():
                                                  polygon([(62, 24), (62, 104), (106, 64)])))
     out["icon_arrow.png"] = shape(128, 128, union(rounded_box(50, 64, 36, 12, 6),
                                                   polygon([(70, 26), (70, 102), (116, 64)])))
+    # The HUD's music and sound switches: two beamed notes and a speaker, each struck out when off.
+    notes = union(circle(40, 96, 16), circle(92, 84, 16), segment(52, 96, 52, 30, 5), segment(104, 84, 104, 18, 5),
+                  polygon([(48, 26), (108, 14), (108, 32), (48, 44)]))
+    speaker = polygon([(14, 48), (40, 48), (68, 20), (68, 108), (40, 80), (14, 80)])
+    out["icon_music.png"] = shape(128, 128, notes)
+    out["icon_music_off.png"] = shape(128, 128, union(notes, segment(14, 14, 114, 114, 7)))
+    out["icon_sound.png"] = shape(128, 128, union(speaker, arc(68, 64, 22, 8, -0.8, 0.8), arc(68, 64, 42, 8, -0.8, 0.8)))
+    out["icon_sound_off.png"] = shape(128, 128, union(speaker, segment(84, 44, 114, 84, 7), segment(84, 84, 114, 44, 7)))
     # The coin: gold with a rim and a raised centre.
     coin = Canvas(128, 128)
     coin.fill(circle(64, 64, 62), (0.85, 0.55, 0.05, 1))
