@@ -167,6 +167,9 @@ private:
         client.set_read_timeout(seconds.count(), micros.count());
         client.set_write_timeout(seconds.count(), micros.count());
         client.set_keep_alive(true);
+        // A request is one small write and its answer: without this, the delayed acknowledgement
+        // of the body costs each request tens of milliseconds.
+        client.set_tcp_nodelay(true);
         if (!settings_.caCertificateFile.empty()) client.set_ca_cert_path(settings_.caCertificateFile);
         {
             const std::lock_guard lock(mutex_);
