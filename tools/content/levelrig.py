@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the level rig and the ads object: what every level scene holds besides the level itself.
 
-The rig is the HUD (level-start overlay, coin counters, run buttons, brake, pause menu, game-over
-panel, skip offer, level-complete panel and toast), the run manager, the time control, the follow
+The rig is the HUD (level-start overlay, coin counters, run buttons, music and sound switches with
+the music player, brake, pause menu, game-over panel, skip offer, level-complete panel and toast;
+its buttons click through InGameButtonSounds), the run manager, the time control, the follow
 camera and the event listeners that wire them together. The ads object keeps the ad component and
 its listener alive across scene loads. Theme scenes instance both. Run from the repository root:
 
@@ -93,6 +94,43 @@ def icons_ui():
         icon_button("PauseButton", at(0), calls(call(hud("Icons/PauseButton", "PauseGame"), "PausePressed")),
                     "ui/icon_pause.png", components=[{"type": "PauseGame", "fields": {"PausedMenu": hud("PauseMenu")}}]),
     ], tag="IconsTag")
+
+
+def audio_ui():
+    """The music and sound switches, under the run icons. Not among them: the tutorial hides the
+    run icons on a first visit, and these two stay at hand."""
+    size = (190, 190)
+
+    def at(slot):  # slots from the right edge
+        return rect((1, 1), (-slot * 215, 0), size)
+
+    music = hud("Music", "MusicInGame")
+    sound = hud("AudioButtons/SoundButton", "SoundInGameScript")
+    return node("AudioButtons", rect((1, 1), (-40, -255), (405, 190)), [], [
+        icon_button("MusicButton", at(1), calls(call(music, "ChangeMusic")), "ui/icon_music_off.png", color=GREY),
+        icon_button("SoundButton", at(0), calls(call(sound, "SoundButtonPressed")), "ui/icon_sound.png", color=GREY,
+                    components=[{"type": "SoundInGameScript", "fields": {
+                        "image": hud("AudioButtons/SoundButton/Icon", "Image"),
+                        "SoundFxOn": "ui/icon_sound.png", "SoundFxOff": "ui/icon_sound_off.png"}}]),
+    ])
+
+
+# The tracks the music button cycles through, in order; then silence.
+MUSIC_TRACKS = ["Music/Beach", "Music/City", "Music/Factory", "Music/Theme"]
+
+
+def music_player():
+    """The music: it ignores the listener pause (the sound switch) and plays through the music
+    group, whose volume the settings screen sets."""
+    return {"name": "Music", "components": [
+        rect((0, 0), (0, 0), (1, 1)),
+        {"type": "AudioSource", "fields": {"loop": True, "playOnAwake": False, "volume": 0.6,
+                                           "ignoreListenerPause": True, "group": 1}},
+        {"type": "MusicInGame", "fields": {
+            "AS": hud("Music", "AudioSource"),
+            "audioClips": [{"$asset": track} for track in MUSIC_TRACKS],
+            "MusicIcon": hud("AudioButtons/MusicButton/Icon", "Image"),
+            "MusicOn": "ui/icon_music.png", "MusicOff": "ui/icon_music_off.png"}}]}
 
 
 def brake_button():
@@ -332,9 +370,10 @@ def next_level_panel():
 
 
 def rig():
-    ui.CLICK = call(hud("", "AudioSource"), "Play")
+    ui.CLICK = call(hud("", "InGameButtonSounds"), "OnClickSoundRun")
     hud_root = {"name": HUD, "components": [
         click_sound(),
+        {"type": "InGameButtonSounds", "fields": {"As": hud("", "AudioSource")}},
         {"type": "Canvas", "fields": {"referenceResolution": [2960, 1440], "matchWidthOrHeight": 0.5}},
         {"type": "UIManager", "fields": {
             "gameOverUIManager": hud("GameOver", "GameOverUIManager"),
@@ -362,11 +401,14 @@ def rig():
               color=[1, 1, 1, 0.6], components=[{"type": "Timer"}]),
         label("testTime", "0", rect((0, 1), (40, -340), (400, 80)), size=48, alignment=UPPER_LEFT,
               components=[{"type": "testTime"}], active=False),
+        music_player(),
         coins_ui(),
         icons_ui(),
         brake_button(),
         tap_to_skip(),
         level_start(),
+        # Above the fly-by's tap catcher: the switches answer at any time but under the panels.
+        audio_ui(),
         pause_menu(),
         game_over(),
         skip_panel(),
