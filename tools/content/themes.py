@@ -25,7 +25,7 @@ THEMES = [
                      (70.0, 20, "Levels/Beach/BeachCourse")]),
     ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/City2"),
                      (65.0, 20, "Levels/City/City3"), (75.0, 22, "Levels/City/City4"),
-                     (85.0, 25, "Levels/City/CityCourse")]),
+                     (85.0, 25, "Levels/City/City5")]),
     ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/FactoryCourse"), (70.0, 20, "Levels/Factory/FactoryCourse"),
                         (80.0, 24, "Levels/Factory/FactoryCourse"), (90.0, 26, "Levels/Factory/FactoryCourse"),
                         (100.0, 30, "Levels/Factory/FactoryCourse")]),
