@@ -53,6 +53,10 @@ ThrowingStones  anchor: the surface point below the launcher. A small stone cann
     template's StoneBehaviour "force" (3000).
 
 Stone  the launcher's stone: a rough rock with a body (4 kg) and StoneBehaviour {"force": 3000}.
+    It knocks when it strikes the barrel (OnHitSound with Sounds/WoodImpact, pitch 0.7 .. 1.0, as
+    loud as speed x impulse / DivideSoundBy 150; once per stone).
+
+The magnet hums (Sounds/MagnetHum, looping) while it is on; MagnetBehaviour silences it when paused.
 """
 import math
 import os
@@ -347,8 +351,8 @@ def magnet(look):
         # The solid body, the rider's and the barrel's to touch, then the reach.
         box([2 * outer, body_height, 1.0], [0, body_height / 2, 0]),
         box(MAGNET_REACH, [0, -MAGNET_REACH[1] / 2, 0], trigger=True),
-        {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Squeal"}, "loop": True, "playOnAwake": True,
-                                           "volume": 0.15, "pitch": 0.3}},
+        {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/MagnetHum"}, "loop": True, "playOnAwake": True,
+                                           "volume": 0.3}},
         {"type": "MagnetBehaviour", "fields": {
             "strength": MAGNET_STRENGTH,
             "Center": ref(f"{name}/Center"),
@@ -438,7 +442,13 @@ def stone(look):
     return {"name": "Stone", "components": [
         {"type": "SphereCollider", "fields": {"radius": STONE_RADIUS}},
         {"type": "Rigidbody", "fields": {"mass": STONE_MASS}},
-        {"type": "StoneBehaviour", "fields": {"force": STONE_FORCE}}],
+        {"type": "StoneBehaviour", "fields": {"force": STONE_FORCE}},
+        # A knock when it strikes the barrel, as hard as the hit; each stone knocks once.
+        {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/WoodImpact"}, "pitch": 0.8}},
+        {"type": "OnHitSound", "fields": {"audioSource": ref("Stone", "AudioSource"),
+                                          "audioClip": {"$asset": "Sounds/WoodImpact"},
+                                          "RandomPitch": True, "minPitch": 0.7, "maxPitch": 1.0,
+                                          "DivideSoundBy": 150}}],
         "children": [shown("Visual", look["stone"], [1, 1, 1], mesh=look["boulder"])]}
 
 

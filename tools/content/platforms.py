@@ -51,6 +51,12 @@ DropGround   at: the top of the slab's middle. A 3 m stone slab, 0.4 m thick, th
 MoveUp       at: the top of the block's middle. A 3 m stone block that starts climbing 2 s after
              the level appears, at 1 m/s, for good (kinematic: it lifts what stands on it). No
              designer fields.
+
+Sounds: the pads thump (Sounds/PadThump) at each kick; the lift's motor (Sounds/MotorHum) runs
+while it travels; belts, fans and the flying decks' propellers hum for the life of the piece
+(Sounds/MotorHum, looping, pitched 0.7, 1.7 and 2.2); the drop slab knocks as it lands
+(OnHitSound with Sounds/WoodImpact: any contact, at most one knock per contact, as loud as
+speed x impulse / DivideSoundBy 1500, silent in the first second after a spawn).
 """
 import math
 import os
@@ -411,13 +417,20 @@ def body(mass=1.0, constraints=0, kinematic=False, gravity=True, **more):
     return {"type": "Rigidbody", "fields": fields}
 
 
-def sound(clip, volume=1.0, pitch=1.0, loop=False):
+def sound(clip, volume=1.0, pitch=1.0, loop=False, play_on_awake=False):
     fields = {"clip": {"$asset": clip}, "volume": volume}
     if pitch != 1.0:
         fields["pitch"] = pitch
     if loop:
         fields["loop"] = True
+    if play_on_awake:
+        fields["playOnAwake"] = True
     return {"type": "AudioSource", "fields": fields}
+
+
+def hum(pitch, volume):
+    """A motor's hum that runs for the life of the piece (belts, fans, propellers)."""
+    return sound("Sounds/MotorHum", volume=volume, pitch=pitch, loop=True, play_on_awake=True)
 
 
 def ref(path, component=None):
@@ -469,7 +482,7 @@ def jump_pad():
             ramp["rotation"] = [0, 180, 0]
         ramps.append(ramp)
     root = {"name": name,
-            "components": [sound("Sounds/BarrelHit", volume=0.8, pitch=0.7),
+            "components": [sound("Sounds/PadThump", volume=0.8),
                            {"type": "JumpPad", "fields": {"Pad": ref(f"{name}/Plate"), "force": 1800, "time": 2,
                                                           "JumpPadSound": ref(name, "AudioSource")}}],
             "children": housing + ramps + [plate]}
@@ -483,7 +496,7 @@ def bounce_pad():
     size = (2.0, height, 2.6)
     root = {"name": name,
             "components": [body(40, FREEZE_ROTATION | FREEZE_X | FREEZE_Z), box_collider(size, (0, height / 2, 0)),
-                           sound("Sounds/BarrelHit", volume=0.9, pitch=1.4),
+                           sound("Sounds/PadThump", volume=0.9, pitch=1.5),
                            {"type": "BouncePad", "fields": {"force": 1300, "As": ref(name, "AudioSource")}}],
             "children": [shape("Base", "BounceBase", (2.0, 0.12, 2.6), (0, 0.06, 0)),
                          shape("Cushion", "Rubber", (1.9, 0.18, 2.5), (0, 0.21, 0))]}
@@ -495,7 +508,7 @@ def wind_area():
     width, height = 3.0, 6.0
     blades = [shape(f"Blade{i}", "FanBlade", (0.3, 0.04, 1.1), (0, 0.22, 0), (0, i * 60, 0)) for i in range(3)]
     root = {"name": name,
-            "components": [box_collider((width, height, DEPTH), (0, height / 2, 0), trigger=True),
+            "components": [box_collider((width, height, DEPTH), (0, height / 2, 0), trigger=True), hum(1.7, 0.12),
                            {"type": "WindArea", "fields": {"strength": 1200, "direction": [0, 1, 0],
                                                            "Center": ref(f"{name}/Center")}}],
             "children": [{"name": "Center", "position": [0, height / 2, 0]},
@@ -516,7 +529,7 @@ def treadmill(name, force, scroll, belt_material):
     root = {"name": name,
             "components": [box_collider(BELT_SIZE, BELT_CENTER),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("Belt")}}},
-                           renderer(belt_material),
+                           renderer(belt_material), hum(0.7, 0.12),
                            {"type": "Treadmill", "fields": {"ForceVector": [force, 0, 0], "scrollSpeedX": scroll}}],
             "children": rollers + rails}
     return name, root
@@ -534,7 +547,7 @@ def elevator():
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("Deck")}}},
                            renderer("TreadPlate")]}
     root = {"name": name,
-            "components": [sound("Sounds/Squeal", volume=0.25, pitch=0.45, loop=True),
+            "components": [sound("Sounds/MotorHum", volume=0.35, loop=True),
                            {"type": "Elevator", "fields": {"Pad": ref(f"{name}/Platform"), "DistanceUp": distance,
                                                            "TimeUp": 3, "As": ref(name, "AudioSource")}}],
             "children": posts + [shape("Beam", "Frame", (DECK[0] + 0.5, 0.2, 0.2), (0, post_height, DEPTH / 2 - 0.1)),
@@ -549,7 +562,7 @@ def flying_platform(name, waypoints):
             "components": [body(400, FREEZE_ALL, gravity=False, angularDrag=1),
                            box_collider(FLYING_DECK, (0, -0.2, 0)),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("FlyingDeck")}}},
-                           renderer("Planks"),
+                           renderer("Planks"), hum(2.2, 0.1),
                            {"type": "FlyingPlatform", "fields": {
                                "positions": [ref(f"{name}/Waypoints/P{i}") for i in range(len(waypoints))],
                                "VerticalVelocity": 2, "HorizontalVelocity": 2.5, "WaitToGoDown": 1}}],
@@ -564,7 +577,13 @@ def drop_ground():
     root = {"name": name,
             "components": [body(80, FREEZE_ALL), box_collider(DROP_COLLIDER, (0, -0.2, 0)),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("DropSlab")}}},
-                           renderer("CrackedStone"), {"type": "DropGround"}]}
+                           renderer("CrackedStone"), {"type": "DropGround"},
+                           # The slab's thud when it lands below (and each knock on the way).
+                           sound("Sounds/WoodImpact", pitch=0.55),
+                           {"type": "OnHitSound", "fields": {
+                               "audioSource": ref(name, "AudioSource"), "audioClip": {"$asset": "Sounds/WoodImpact"},
+                               "TriggerOnlyOnBarrelHit": False, "destroyOnFirstRun": False,
+                               "DivideSoundBy": 1500}}]}
     return name, root
 
 
