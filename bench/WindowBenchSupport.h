@@ -58,7 +58,11 @@ public:
     void EndFrame() override {
         const Clock::time_point end = Clock::now();
         work.push_back(Milliseconds(end - begin_));
-        if (work.back() > SLOW_FRAME_MS) std::fprintf(stderr, "slow frame %zu: %.1f ms\n", work.size(), work.back());
+        // With the steady clock's time of its end, to find the frame in a profile (perf record -k
+        // CLOCK_MONOTONIC stamps samples on the same clock).
+        if (work.back() > SLOW_FRAME_MS)
+            std::fprintf(stderr, "slow frame %zu: %.1f ms, ending at %.6f s\n", work.size(), work.back(),
+                         std::chrono::duration<double>(end.time_since_epoch()).count());
         if (lastBegin_ != Clock::time_point{}) intervals.push_back(Milliseconds(begin_ - lastBegin_));
         lastBegin_ = begin_;
     }
