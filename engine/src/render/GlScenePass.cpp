@@ -488,8 +488,7 @@ void GlRenderer::DrawGradientBackground(const Camera& camera, int width, int hei
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, int width, int height, const LightSetup& light,
-                            RenderStats& stats) {
+void GlRenderer::DrawCamera(const Camera& camera, int width, int height, const LightSetup& light, RenderStats& stats) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Matrix4x4 view = camera.ViewMatrix();
     const Matrix4x4 viewProjection = camera.ProjectionMatrix(aspect) * view;

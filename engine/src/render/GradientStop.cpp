@@ -4,6 +4,8 @@
 
 namespace engine {
 
-VEX_REGISTER(GradientStop) { type.Field("position", &GradientStop::position).Field("color", &GradientStop::color); }
+VEX_REGISTER(GradientStop) {
+    type.Field("position", &GradientStop::position).Field("color", &GradientStop::color);
+}
 
 }  // namespace engine
