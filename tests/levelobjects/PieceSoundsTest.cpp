@@ -1,6 +1,6 @@
 // The level pieces' sounds in their real templates: the clip each piece plays and whether it runs
 // for the piece's life, the drop slab's knock as it lands, and the launcher's stone knocking on
-// the barrel only.
+// the barrel only and rumbling as it rolls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +100,32 @@ TEST_P(StoneSoundTest, KnocksOnlyOnTheBarrel) {
     if (barrel) {
         EXPECT_GE(source.pitch, 0.7f);
     }
+}
+
+class StoneRollTest : public testsupport::PieceTest {
+protected:
+    StoneRollTest() : PieceTest("Challenges") {}
+};
+
+TEST_F(StoneRollTest, RumblesOnceItRollsAlongTheGround) {
+    engine::GameObject& floor = engine::GameObject::Create("Floor");
+    floor.SetTag(std::string(Helpers::ROAD_TAG));
+    floor.GetTransform().SetPosition({20.0f, -0.5f, 0.0f});
+    floor.AddComponent<engine::BoxCollider>().SetSize({60.0f, 1.0f, 4.0f});
+    engine::GameObject& stone = Place("Stone", {0, 1.0f, 0});
+    std::vector<AudioSource*> sources = stone.GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    AudioSource& rumble = *sources[1];
+    EXPECT_EQ(rumble.clip->file, "sounds/scrape.wav");
+
+    Step(2);
+    EXPECT_FALSE(rumble.IsPlaying()) << "thrown, not yet rolling";
+    bool rolled = false;
+    for (int i = 0; i < 100 && !rolled; ++i) {
+        Step();
+        rolled = rumble.IsPlaying();
+    }
+    EXPECT_TRUE(rolled) << "two seconds on the ground and never a rumble";
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, StoneSoundTest, ::testing::Values(true, false),

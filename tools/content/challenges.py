@@ -54,7 +54,8 @@ ThrowingStones  anchor: the surface point below the launcher. A small stone cann
 
 Stone  the launcher's stone: a rough rock with a body (4 kg) and StoneBehaviour {"force": 3000}.
     It knocks when it strikes the barrel (OnHitSound with Sounds/WoodImpact, pitch 0.7 .. 1.0, as
-    loud as speed x impulse / DivideSoundBy 150; once per stone).
+    loud as speed x impulse / DivideSoundBy 150; once per stone), and rumbles while it rolls
+    (ObjectOnMovementSound with Sounds/Scrape pitched low, from 2 rad/s of turning).
 
 The magnet hums (Sounds/MagnetHum, looping) while it is on; MagnetBehaviour silences it when paused.
 """
@@ -448,7 +449,12 @@ def stone(look):
         {"type": "OnHitSound", "fields": {"audioSource": ref("Stone", "AudioSource"),
                                           "audioClip": {"$asset": "Sounds/WoodImpact"},
                                           "RandomPitch": True, "minPitch": 0.7, "maxPitch": 1.0,
-                                          "DivideSoundBy": 150}}],
+                                          "DivideSoundBy": 150}},
+        # A low rumble while it rolls (turning at 2 rad/s or faster: a 0.5 m stone at 0.5 m/s).
+        {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/Scrape"}, "loop": True, "volume": 0.35,
+                                           "pitch": 0.35}},
+        {"type": "ObjectOnMovementSound", "fields": {"As": {"$ref": "Stone", "component": "AudioSource", "index": 1},
+                                                     "minimumMagnitude": 2.0}}],
         "children": [shown("Visual", look["stone"], [1, 1, 1], mesh=look["boulder"])]}
 
 
