@@ -134,7 +134,7 @@ void GlRenderer::PlanInterfaceTiles(const UiDrawList& list, int width, int heigh
             triangle = triangle == 0 ? 1 : triangle;
             for (int row = touched.y0 / INTERFACE_TILE; row <= (touched.y1 - 1) / INTERFACE_TILE; ++row) {
                 for (int column = touched.x0 / INTERFACE_TILE; column <= (touched.x1 - 1) / INTERFACE_TILE; ++column) {
-                    std::uint64_t& tile = cache.wanted[static_cast<std::size_t>(row * cache.columns + column)];
+                    std::uint64_t& tile = cache.wanted[cache.Tile(row, column)];
                     tile = Mix(tile, triangle);
                     if (tile == 0) tile = 1;  // 0 means empty
                 }
@@ -193,7 +193,7 @@ void GlRenderer::UpdateInterfaceCache(const UiDrawList& list, int width, int hei
     PixelBox dirty{cache.columns, cache.rows, 0, 0};
     for (int row = 0; row < cache.rows; ++row) {
         for (int column = 0; column < cache.columns; ++column) {
-            const auto tile = static_cast<std::size_t>(row * cache.columns + column);
+            const auto tile = cache.Tile(row, column);
             if (cache.wanted[tile] == cache.drawn[tile]) continue;
             dirty = {std::min(dirty.x0, column), std::min(dirty.y0, row), std::max(dirty.x1, column + 1),
                      std::max(dirty.y1, row + 1)};
@@ -202,7 +202,7 @@ void GlRenderer::UpdateInterfaceCache(const UiDrawList& list, int width, int hei
     if (dirty.Empty()) return;
     for (int row = dirty.y0; row < dirty.y1; ++row) {
         for (int column = dirty.x0; column < dirty.x1; ++column) {
-            const auto tile = static_cast<std::size_t>(row * cache.columns + column);
+            const auto tile = cache.Tile(row, column);
             cache.drawn[tile] = cache.wanted[tile];
             ++stats.interfaceTilesDrawn;
         }
@@ -244,13 +244,12 @@ void GlRenderer::CompositeInterface(int width, int height) {
     for (int row = 0; row < cache.rows; ++row) {
         int column = 0;
         while (column < cache.columns) {
-            if (cache.drawn[static_cast<std::size_t>(row * cache.columns + column)] == 0) {
+            if (cache.drawn[cache.Tile(row, column)] == 0) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < cache.columns && cache.drawn[static_cast<std::size_t>(row * cache.columns + column)] != 0)
-                ++column;
+            while (column < cache.columns && cache.drawn[cache.Tile(row, column)] != 0) ++column;
             const auto x0 = static_cast<float>(first * INTERFACE_TILE);
             const float x1 = std::min(w, static_cast<float>(column * INTERFACE_TILE));
             const auto y0 = static_cast<float>(row * INTERFACE_TILE);

@@ -225,6 +225,9 @@ private:
         std::vector<std::uint64_t> wanted;
         std::vector<PixelBox> commandBoxes;  // this frame's, by command: the pixels it may touch
         std::vector<UiVertex> quads;         // the copy's geometry
+        [[nodiscard]] std::size_t Tile(int row, int column) const {
+            return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+        }
     } interfaceCache_;
     bool interfaceShown_ = false;  // this frame has an interface to put over the scene
 };
