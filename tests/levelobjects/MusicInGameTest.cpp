@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -162,6 +164,27 @@ TEST_F(LevelMusicTest, TheMusicButtonCyclesTheTracksAndTheChoiceOutlivesTheLevel
     Load(1);
     EXPECT_EQ(TrackName(), tracks[1]);
     EXPECT_EQ(Music().MusicIcon->sprite, PLAYING);
+}
+
+TEST_F(LevelMusicTest, EveryTrackIsAWholePieceThatLoopsWithoutAClick) {
+    Load(1);
+    for (const auto& track : Music().audioClips) {
+        ASSERT_TRUE(track);
+        SCOPED_TRACE(track->file);
+        const auto samples = track->Samples();
+        ASSERT_NE(samples, nullptr);
+        EXPECT_EQ(samples->sampleRate, 22050);
+        EXPECT_EQ(samples->channels, 1);
+        EXPECT_GE(samples->Seconds(), 30.0);
+        EXPECT_LE(samples->Seconds(), 60.0);
+        EXPECT_NEAR(track->length, samples->Seconds(), 1e-3);
+        // The join from the last sample to the first is no bigger a step than the music takes
+        // anywhere else: a cut note or a tail left off would jump.
+        const auto& data = samples->data;
+        int largest = 0;
+        for (std::size_t i = 1; i < data.size(); ++i) largest = std::max(largest, std::abs(data[i] - data[i - 1]));
+        EXPECT_LT(std::abs(data.back() - data.front()), largest / 4);
+    }
 }
 
 TEST_F(LevelMusicTest, TheSoundButtonSilencesTheEffectsButNotTheMusic) {
