@@ -26,8 +26,8 @@ THEMES = [
     ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/City2"),
                      (65.0, 20, "Levels/City/City3"), (75.0, 22, "Levels/City/City4"),
                      (85.0, 25, "Levels/City/City5")]),
-    ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/FactoryCourse"), (70.0, 20, "Levels/Factory/FactoryCourse"),
-                        (80.0, 24, "Levels/Factory/FactoryCourse"), (90.0, 26, "Levels/Factory/FactoryCourse"),
+    ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/Factory1"), (70.0, 20, "Levels/Factory/Factory2"),
+                        (80.0, 24, "Levels/Factory/Factory3"), (90.0, 26, "Levels/Factory/FactoryCourse"),
                         (100.0, 30, "Levels/Factory/FactoryCourse")]),
 ]
 
