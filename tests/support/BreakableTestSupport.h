@@ -54,7 +54,11 @@ protected:
     // A contact as the physics reports it to `receiver`: `impulse` N*s on the receiver's
     // collider from `other`'s (whose body, if any, is the toucher).
     static engine::Collision Hit(engine::Collider& receiver, engine::Collider& other, float impulse) {
-        return {receiver, other, other.AttachedRigidbody(), Vector3{}, Vector3{impulse, 0.0f, 0.0f},
+        return {receiver,
+                other,
+                other.AttachedRigidbody(),
+                Vector3{},
+                Vector3{impulse, 0.0f, 0.0f},
                 std::span<const engine::ContactPoint>{}};
     }
 };

@@ -29,12 +29,13 @@ StreetLight  anchor: the road surface at the light's foot, level with it along t
     2 .. 4 m before the post; it then tips across the road (towards the camera) and breaks into
     four pieces where it lands. Root fields: FallingStreetLight {"force": -150 (N*m*s about the
     post's x: negative falls towards the camera, -100 .. -300 falls faster)}. Override "Pole"
-    Destroy3DObject {"Force": 6000 (a fall breaks it; 0 .. 1e9 keeps it whole)}. Move the trigger
+    Destroy3DObject {"Force": 3000 (N: its landing strikes at about 6000; 1e9 keeps it whole)}. Move the trigger
     (root BoxCollider "center") to time the fall: it lands about 1.4 s after the release.
 Bucket  anchor: the road surface under the bucket. A gantry over the road with a bucket hanging
     at 3.3 m, kinematic until the barrel enters the trigger 0.4 .. 1.6 m before it; it then drops
     on the rider (about 0.3 s to head height) and breaks into its staves when it lands hard.
-    Root: BucketFall (no numbers). Override "Bucket" Destroy3DObject {"Force": 900}.
+    Root: BucketFall (no numbers). Override "Bucket" Destroy3DObject {"Force": 500 (N: landing on
+    the rider or the road strikes at about 900; 1e9 keeps it whole)}.
 BuildingLegs  anchor: the road surface in the middle of the tower. A water tower on four stilts
     (180 kg) with a strut across its front legs at the barrel's height, held by its body's
     constraints; the first touch frees it and it topples. It hovers 2 cm over the road, so that
@@ -46,8 +47,9 @@ FactoryTank  anchor: the road surface under the tank. A tank 1.4 m across and 2 
 Balloon  anchor: the balloon's knot (floating: "at" [x, 1.6] meets the rider's chest). A balloon
     1.2 m across (3 kg, floating without gravity): a hit with an impulse over 10 N*s pops it (the
     burst skin drops), over 6 N*s makes it leak and whirl away, shrinking for 1 .. 3 s, when
-    CanLeak. The barrel at 2 m/s gives about 8 (a leak), at 4 m/s about 16 (a pop). Root fields:
-    BalloonOnHit {"CanLeak": true}. Root Rigidbody "mass" scales the impulse a hit gives.
+    CanLeak. A hit gives about the balloon's mass times the speed it is hit at: the barrel at
+    2.8 m/s leaks it, at 4 m/s or more pops it. Root fields: BalloonOnHit {"CanLeak": true}.
+    Root Rigidbody "mass" (3 kg) scales the impulse a hit gives: 2 kg needs 5 m/s to pop it.
 Boat  anchor: the surface the keel rests on, at the boat's middle. A rowing boat 3.2 m long along
     the course (120 kg, loose, held to the course plane), that the barrel can roll into and ride
     out of; a hard landing in it (an impact over "Force") breaks it into its planks. Root fields:
@@ -231,7 +233,7 @@ def street_light(out, look):
             body(pole_mass, kinematic=True, angularDrag=0.1),
             box([0.18, height, 0.18], [0, height / 2, 0]),
             box([0.12, 0.12, arm], [0, height - 0.1, -arm / 2]),
-            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/StreetLightBroken"}, Force=6000.0)],
+            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/StreetLightBroken"}, Force=3000.0)],
             [shown("Post", look["pole"], [0.18, height / 2, 0.18], [0, height / 2, 0], primitive="Cylinder"),
              shown("Arm", look["pole"], [0.12, 0.12, arm], [0, height - 0.1, -arm / 2]),
              shown("Lamp", look["lamp"], [0.3, 0.14, 0.45], [0, height - 0.22, -arm + 0.1]),
@@ -266,7 +268,7 @@ def bucket(out, look):
         obj("Bucket", [0, hang_y, 0], [
             body(mass, kinematic=True),
             box([2 * bottom_r + 0.04, height, 2 * bottom_r + 0.04], [0, height / 2, 0]),
-            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BucketBroken"}, Force=900.0)],
+            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BucketBroken"}, Force=500.0)],
             [shown("Shell", look["bucket"], [1, 1, 1], mesh=shell),
              shown("Handle", look["pole"], [0.5, 0.02, 0.02], [0, height + 0.05, 0])])]))
     # Six staves round the rim and the bottom.
