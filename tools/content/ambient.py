@@ -29,8 +29,8 @@ Buoy         at: the water line. A red and white buoy with a lamp that bobs: Sca
 BeachBall    at: the sand under the ball. A striped 0.6 m ball that squashes and stretches in
              place: ScaleUpDown on "Ball" {ScaleFacter [1.1, 0.88, 1.1], time 0.45}. Put it
              beside the lane (z +2.2). Beach.
-Windmill     at: the ground under the tower; drawn at z +6. An 8 m tower whose four lattice
-             sails turn: RotationAnimation on "Tower/Hub" {rotationSpeed 35 (degrees/s),
+Windmill     at: the ground under the tower; drawn at z +5 on a mound of its own. A 5.5 m
+             mill whose four lattice sails turn: RotationAnimation on "Tower/Hub" {rotationSpeed 35 (degrees/s),
              direction 1 (-1 turns the other way)}. Beach, Factory's skyline.
 VentFan      at: the centre of the fan, on a wall (it floats: give it a wall behind it); drawn
              at z +2.6. A 1.4 m housing with five blades: RotationAnimation on "Unit/Blades"
@@ -47,7 +47,8 @@ ArrowSign    at: the ground under the post; drawn at z +2.2. A chevron board poi
 Gulls        at: the middle of the circle they fly, in the sky; drawn at z +4. Three gulls
              circling 2.5 m round "at": RotationAnimation on "Flight/Circle" {rotationSpeed 40,
              direction 1}. Beach (gulls), City (pigeons: the same birds).
-Cloud        at: the cloud's middle, high up; drawn at z +20. A slow-breathing cloud:
+Cloud        at: the cloud's middle, high up (8 m or more); drawn at z +20. A 13 m wide,
+             slow-breathing cloud:
              ScaleUpDown on "Puffs" {ScaleFacter [1.06, 1.08, 1], time 3}. Every theme.
 PreviewCamera  at: where the preview starts. Not for levels: a rig with its own camera and sun
              for looking round a built scene on the keyboard (Flythrough {defaultFov 50,
@@ -203,6 +204,8 @@ MATERIAL_FIELDS = {
     "Roof": {"color": [0.55, 0.2, 0.15, 1]},
     "FanHousing": {"color": [1, 1, 1, 1], "mainTexture": texture("grille.png")},
     "FanBlade": {"color": [0.72, 0.75, 0.78, 1]},
+    "FanDuct": {"color": [0.08, 0.08, 0.09, 1]},
+    "Grassland": {"color": [0.42, 0.6, 0.3, 1]},
     "BeaconGlass": {"shader": "Transparent", "color": [1, 0.6, 0.1, 0.55]},
     "BeaconLight": {"shader": "Unlit", "color": [1, 0.72, 0.2, 1]},
     "Post": {"color": [0.35, 0.37, 0.4, 1]},
@@ -350,8 +353,8 @@ def tapered_tower(bottom, top, height, sides=8):
 def gull_wings():
     """A gull seen from anywhere: two wings in a shallow M, spanning x, the body along z."""
     b = MeshBuilder()
-    span, chord = 0.55, 0.16
-    profile = [(-span, 0.06), (-span * 0.45, 0.1), (0, 0), (span * 0.45, 0.1), (span, 0.06)]
+    span, chord = 0.8, 0.22
+    profile = [(-span, 0.2), (-span * 0.45, 0.16), (0, 0), (span * 0.45, 0.16), (span, 0.2)]
     for (x0, y0), (x1, y1) in zip(profile, profile[1:]):
         a = b.vertex([x0, y0, -chord / 2], [0, 0])
         c = b.vertex([x1, y1, -chord / 2], [1, 0])
@@ -379,8 +382,8 @@ MESH_DOCUMENTS = {
     "PalmTrunk": palm_trunk(),
     "PalmFronds": palm_fronds(),
     "BuoyTop": cone(0.34, 0.45),
-    "WindmillTower": tapered_tower(1.3, 0.8, 6.5),
-    "WindmillCap": cone(1.1, 1.1),
+    "WindmillTower": tapered_tower(1.0, 0.65, 4.6),
+    "WindmillCap": cone(0.9, 0.9),
     "GullWings": gull_wings(),
     "FanBlade": blade(0.6, 0.26, 28),
 }
@@ -490,14 +493,17 @@ def windmill():
     for i in range(4):
         a = math.radians(i * 90)
         # Each sail hangs out from the hub along its own local z (the hub's x-z plane faces the view).
-        sails.append(shape(f"Sail{i}", "Sail", (0.9, 0.03, 3.2), (1.85 * math.sin(a), 0, 1.85 * math.cos(a)),
+        sails.append(shape(f"Sail{i}", "Sail", (0.7, 0.03, 2.4), (1.4 * math.sin(a), 0, 1.4 * math.cos(a)),
                            (0, i * 90, 0)))
     hub = group("Hub", [shape("Boss", "Timber", (0.45, 0.25, 0.45), primitive="Cylinder")] + sails,
-                position=(0, 6.9, -1.05), rotation=FACING_THE_VIEW, components=[rotation_animation(35, 1)])
+                position=(0, 4.85, -0.85), rotation=FACING_THE_VIEW, components=[rotation_animation(35, 1)])
     tower = group("Tower", [shape("Walls", "Stone", mesh_name="WindmillTower"),
-                            shape("Cap", "Roof", position=(0, 6.5, 0), mesh_name="WindmillCap"),
-                            shape("Door", "Timber", (0.7, 1.3, 0.05), (0, 0.65, -1.28)),
-                            hub], position=(0, 0, 6))
+                            shape("Cap", "Roof", position=(0, 4.6, 0), mesh_name="WindmillCap"),
+                            shape("Door", "Timber", (0.6, 1.1, 0.05), (0, 0.55, -0.98)),
+                            # Beyond the course's floor the mill would float: it stands on a mound
+                            # that reaches well below the anchor.
+                            shape("Mound", "Grassland", (7, 5, 4), (0, -2.3, 0.6), primitive="Sphere"),
+                            hub], position=(0, 0, 5))
     return name, group(name, [tower])
 
 
@@ -506,20 +512,21 @@ def vent_fan():
     blades = [shape(f"Blade{i}", "FanBlade", position=(0, 0, 0), rotation=(0, i * 72, 0), mesh_name="FanBlade")
               for i in range(5)]
     spinner = group("Blades", [shape("Hub", "Post", (0.22, 0.06, 0.22), primitive="Cylinder")] + blades,
-                    position=(0, 0, -0.08), rotation=FACING_THE_VIEW, components=[rotation_animation(240, -1)])
+                    position=(0, 0, -0.12), rotation=FACING_THE_VIEW, components=[rotation_animation(240, -1)])
     housing = shape("Housing", "FanHousing", (1.4, 1.4, 0.15), (0, 0, 0.05))
-    ring = shape("Ring", "Post", (1.3, 0.1, 1.3), (0, 0, -0.05), FACING_THE_VIEW, primitive="Cylinder")
-    return name, group(name, [group("Unit", [housing, ring, spinner], position=(0, 0, 2.6))])
+    # The duct's dark mouth, a thin disc just in front of the grille and behind the blades.
+    duct = shape("Duct", "FanDuct", (1.3, 0.01, 1.3), (0, 0, -0.04), FACING_THE_VIEW, primitive="Cylinder")
+    return name, group(name, [group("Unit", [housing, duct, spinner], position=(0, 0, 2.6))])
 
 
 def beacon():
     name = "Beacon"
-    reflector = group("Reflector", [shape("Light", "BeaconLight", (0.12, 0.2, 0.3), (0.05, 0, 0)),
-                                    shape("Mirror", "Post", (0.03, 0.24, 0.34), (-0.04, 0, 0))],
-                      position=(0, 0.2, 0), components=[rotation_animation(270, 1)])
-    unit = group("Unit", [shape("Base", "Post", (0.36, 0.06, 0.36), (0, 0.03, 0), primitive="Cylinder"),
+    reflector = group("Reflector", [shape("Light", "BeaconLight", (0.2, 0.32, 0.46), (0.08, 0, 0)),
+                                    shape("Mirror", "Post", (0.04, 0.38, 0.5), (-0.06, 0, 0))],
+                      position=(0, 0.32, 0), components=[rotation_animation(270, 1)])
+    unit = group("Unit", [shape("Base", "Post", (0.56, 0.06, 0.56), (0, 0.06, 0), primitive="Cylinder"),
                           reflector,
-                          shape("Dome", "BeaconGlass", (0.32, 0.34, 0.32), (0, 0.2, 0), primitive="Sphere")],
+                          shape("Dome", "BeaconGlass", (0.5, 0.54, 0.5), (0, 0.32, 0), primitive="Sphere")],
                  position=(0, 0, 2.4))
     return name, group(name, [unit])
 
@@ -550,8 +557,9 @@ def gulls():
         a = math.radians(heading)
         # Each gull flies round the circle: its body (local z) along the circle's tangent.
         birds.append(group(f"Gull{i}", [shape("Wings", "Gull", mesh_name="GullWings"),
-                                        shape("Tips", "GullTip", (0.14, 0.02, 0.1), (0.5, 0.06, 0)),
-                                        shape("TipsLeft", "GullTip", (0.14, 0.02, 0.1), (-0.5, 0.06, 0))],
+                                        shape("Body", "Gull", (0.14, 0.14, 0.5), (0, 0.02, 0), primitive="Sphere"),
+                                        shape("Tips", "GullTip", (0.16, 0.03, 0.14), (0.74, 0.2, 0)),
+                                        shape("TipsLeft", "GullTip", (0.16, 0.03, 0.14), (-0.74, 0.2, 0))],
                            position=(radius * math.cos(a), height, radius * math.sin(a)),
                            rotation=(0, -heading, 0)))
     circle = group("Circle", birds, components=[rotation_animation(40, 1)])
@@ -560,7 +568,7 @@ def gulls():
 
 def cloud():
     name = "Cloud"
-    puffs = [shape(f"Puff{i}", "Cloud", (s, s * 0.7, s * 0.6), (x, y, 0), primitive="Sphere")
+    puffs = [shape(f"Puff{i}", "Cloud", (2 * s, 1.4 * s, 1.2 * s), (2 * x, 2 * y, 0), primitive="Sphere")
              for i, (x, y, s) in enumerate(((0, 0, 3.2), (-2.0, -0.4, 2.4), (2.1, -0.3, 2.6), (0.9, 0.8, 2.2),
                                             (-1.0, 0.6, 2.0)))]
     return name, group(name, [group("Puffs", puffs, position=(0, 0, 20),
