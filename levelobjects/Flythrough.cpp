@@ -6,6 +6,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Transform.h"
+#include "levelobjects/PieceReferences.h"
 
 namespace vexmoor {
 
@@ -25,6 +26,9 @@ VEX_REGISTER(Flythrough) {
 }
 
 void Flythrough::Start() {
+    // Without its camera or its sun the rig would fail on every key that needs them: said once,
+    // and the rig stays where it is.
+    if (!PieceReferences::Require(*this, {{"mycamera", mycamera.IsSet()}, {"sun", sun.IsSet()}})) return;
     mycamera->fieldOfView = defaultFov;
     engine::Cursor::SetLockState(engine::CursorLockMode::Confined);
     engine::Cursor::SetVisible(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct FlightCase {
     std::vector<KeyCode> keys;
     Vector3 perFrame;  // in the rig's own axes (right, up, forward), metres
 };
+
+void PrintTo(const FlightCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FlythroughFlightTest : public FlythroughTest, public ::testing::WithParamInterface<FlightCase> {};
 
@@ -166,6 +171,31 @@ TEST_F(FlythroughTest, NarrowsWidensAndResetsTheView) {
     Hold({KeyCode::N});
     Step();
     EXPECT_FLOAT_EQ(lens.fieldOfView, fov);
+}
+
+TEST_F(FlythroughTest, WithoutItsCameraOrSunItSaysSoOnceAndStaysPut) {
+    errorsExpected = true;
+    for (const char* missing : {"mycamera", "sun"}) {
+        const std::size_t before = log.Count(engine::LogLevel::Error, "");
+        engine::GameObject& rig = Rig([&](engine::GameObject& copy) {
+            Flythrough& fly = *copy.GetComponent<Flythrough>();
+            if (std::string(missing) == "mycamera") {
+                fly.mycamera = nullptr;
+            } else {
+                fly.sun = nullptr;
+            }
+        });
+        const Vector3 start = rig.GetTransform().Position();
+        Hold({KeyCode::W, KeyCode::E, KeyCode::V});
+        Step(5);
+        Hold({KeyCode::W, KeyCode::E, KeyCode::V}, false);
+        Step();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), before + 1) << missing;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, missing), 1u) << missing;
+        EXPECT_TRUE(Near(rig.GetTransform().Position(), start)) << missing;
+        engine::GameObject::Destroy(rig);
+        Step();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct SpinCase {
     double frameSeconds;
     float expectedDegrees;  // after one second, about the hub's own y
 };
+
+void PrintTo(const SpinCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RotationAnimationSpinTest : public RotationAnimationTest, public ::testing::WithParamInterface<SpinCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct FlagCase {
     engine::Ease ease;  // of the motion expected
     bool loops;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScaleUpDownFlagTest : public ScaleUpDownTest, public ::testing::WithParamInterface<FlagCase> {};
 
