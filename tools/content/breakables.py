@@ -36,10 +36,13 @@ Bucket  anchor: the road surface under the bucket. A gantry over the road with a
     on the rider (about 0.3 s to head height) and breaks into its staves when it lands hard.
     Root: BucketFall (no numbers). Override "Bucket" Destroy3DObject {"Force": 500 (N: landing on
     the rider or the road strikes at about 900; 1e9 keeps it whole)}.
-BuildingLegs  anchor: the road surface in the middle of the tower. A water tower on four stilts
-    (180 kg) with a strut across its front legs at the barrel's height, held by its body's
-    constraints; the first touch frees it and it topples. It hovers 2 cm over the road, so that
-    only a real touch frees it: place it on a flat road. Root: CriticalBuildingLegs (no numbers).
+BuildingLegs  anchor: the road surface at the foot of its stilts. A water tower (180 kg) on two
+    stilts across the course, joined by a strut at the barrel's height, its tank overhanging
+    0.35 m ahead; only its body's constraints hold it up. The first touch of anything frees
+    them and it falls forward along the course, its tank landing 2 .. 4 m ahead of the anchor
+    (a roof the rider must not meet, then rubble to ride over). It hovers 2 cm over the road, so
+    that only a real touch frees it: place it on a flat road. Root: CriticalBuildingLegs (no
+    numbers).
 FactoryTank  anchor: the road surface under the tank. A tank 1.4 m across and 2 m high that
     explodes at the first touch: the barrel or the rider dies at once, a stone or a crate sets it
     off harmlessly; the wreck and its fire are gone 1.5 s later. Root fields: FactoryExplostion
@@ -285,23 +288,26 @@ def bucket(out, look):
 
 
 def building_legs(out, look):
-    hover, leg_h, leg_x, leg_z = 0.02, 2.6, 0.9, 1.2
+    # Two stilts in a line across the course carry a tank whose weight sits ahead of them: only
+    # the constraints hold it up, and once they are gone it falls forward along the course.
+    hover, leg_h, leg_z, overhang = 0.02, 2.6, 1.2, 0.35
     tank = [2.2, 1.6, 2.8]
-    parts = []
-    colliders = []
-    for sx in (-1, 1):
-        for sz in (-1, 1):
-            centre = [sx * leg_x, hover + leg_h / 2, sz * leg_z]
-            colliders.append(box([0.16, leg_h, 0.16], centre))
-            parts.append(shown(f"Leg{len(parts) + 1}", look["wood"], [0.16, leg_h, 0.16], centre))
-    strut = [-leg_x, 0.6, 0]
+    parts, colliders = [], []
+    for sz in (-1, 1):
+        centre = [0, hover + leg_h / 2, sz * leg_z]
+        colliders.append(box([0.16, leg_h, 0.16], centre))
+        parts.append(shown(f"Leg{len(parts) + 1}", look["wood"], [0.16, leg_h, 0.16], centre))
+    strut = [0, 0.6, 0]
     colliders.append(box([0.14, 0.14, 2 * leg_z], strut))
     parts.append(shown("Strut", look["stripes"], [0.14, 0.14, 2 * leg_z + 0.16], strut))
-    tank_centre = [0, hover + leg_h + tank[1] / 2, 0]
+    for sz in (-1, 1):
+        brace = [0, hover + leg_h * 0.6, sz * leg_z]
+        parts.append(shown(f"Brace{len(parts)}", look["wood"], [0.08, 1.2, 0.08], brace, [0, 0, 35]))
+    tank_centre = [overhang, hover + leg_h + tank[1] / 2, 0]
     colliders.append(box(tank, tank_centre))
     parts.append(shown("Tank", look["planks"], tank, tank_centre))
     parts.append(shown("Roof", look["rust"], [tank[0] + 0.2, 0.12, tank[2] + 0.2],
-                       [0, hover + leg_h + tank[1] + 0.06, 0]))
+                       [overhang, hover + leg_h + tank[1] + 0.06, 0]))
     out.template(obj("BuildingLegs", components=[body(180.0, constraints=FREEZE_ALL)] + colliders +
                      [comp("CriticalBuildingLegs")], children=parts))
 
