@@ -264,6 +264,26 @@ TEST_F(SeaMovementTest, EnteringTheWaterLosesTheRunForTheBarrelOrABoneAndAlwaysS
     }
 }
 
+TEST_F(SeaMovementTest, TheWaterIsTheStripUnderTheSurfaceOnly) {
+    Run();
+    GameObject& piece = PlaceSea({30, 0, 0});
+    Step();
+    engine::AudioSource& splash = *Below(piece, "Water").GetComponent<engine::AudioSource>();
+    // Beside either end, behind the far side and in front of the near side: no water there.
+    Ball({30 - SEA_LENGTH / 2 - 0.7f, 1.0f, 0}, 30.0f, "barrel", "BesideStart");
+    Ball({30 + SEA_LENGTH / 2 + 0.7f, 1.0f, 0}, 30.0f, "barrel", "BesideEnd");
+    Ball({30, 1.0f, SEA_WIDTH / 2 + 0.7f}, 30.0f, "barrel", "Behind");
+    Ball({30, 1.0f, -SEA_WIDTH / 2 - 0.7f}, 30.0f, "barrel", "InFront");
+    Step(Frames(1.0f));
+    EXPECT_EQ(splash.PlayCount(), 0);
+    EXPECT_EQ(Status(), GameStatus::GameRunning);
+    // Just inside the start: the sea.
+    Ball({30 - SEA_LENGTH / 2 + 0.7f, 1.0f, 0}, 30.0f, "barrel", "Inside");
+    Step(Frames(1.0f));
+    EXPECT_EQ(splash.PlayCount(), 1);
+    EXPECT_EQ(Status(), GameStatus::GameLost);
+}
+
 TEST_F(SeaMovementTest, AnEntryAfterTheRunIsLostLosesItOnlyOnce) {
     MyGameManager& run = Run();
     RecordEvents();
