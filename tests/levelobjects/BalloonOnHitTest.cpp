@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Ref.h"
 #include "support/BreakableTestSupport.h"
 
 namespace vexmoor {
@@ -133,6 +137,29 @@ TEST_F(BalloonOnHitTest, ALeakWhirlsItUpAndAwayAndRemovesItWithinThreeSeconds) {
     EXPECT_TRUE(balloon.IsInvoking("AddRotatingForce"));
     Seconds(2.6f);
     EXPECT_EQ(Live("PlacedBalloon/Balloon"), nullptr) << "shrunk to nothing and removed";
+}
+
+TEST_F(BalloonOnHitTest, ALeakLastsARandomOneToThreeSeconds) {
+    engine::Collider& stone = Stone();
+    std::vector<float> lasted;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        BalloonOnHit& balloon = Balloon(true, {static_cast<float>(4 * seed), 2, 0});
+        engine::Random::SeedShared(seed);
+        HitWith(balloon, stone, 8.0f);
+        const engine::Ref<GameObject> alive = &balloon.Owner();
+        int frames = 0;
+        while (alive && frames < 200) {
+            Step();
+            ++frames;
+        }
+        lasted.push_back(static_cast<float>(frames) * testsupport::PIECE_STEP);
+    }
+    for (float seconds : lasted) {
+        EXPECT_GE(seconds, 1.0f);
+        EXPECT_LE(seconds, 3.04f);
+    }
+    EXPECT_GT(*std::max_element(lasted.begin(), lasted.end()) - *std::min_element(lasted.begin(), lasted.end()), 0.2f)
+        << "drawn afresh for each leak";
 }
 
 struct RamCase {
