@@ -170,9 +170,9 @@ TEST_F(NextLevelPanelScriptTest, TheFirstLevelOfTheFirstThemeIsCalledTutorialOth
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {0, 0, "Tutorial"},      // whose template is called "Beach 1"
-        {0, 1, "Beach Course"},  // same theme, next level
-        {1, 0, "Main Street"},   // first level of another theme
+        {0, 0, "Tutorial"},     // whose template is called "Beach 1"
+        {0, 1, "Sandbar"},      // same theme, next level
+        {1, 0, "Main Street"},  // first level of another theme
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.theme) + "/" + std::to_string(c.level));
