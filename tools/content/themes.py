@@ -20,9 +20,9 @@ from sprites import Canvas, circle, coverage, polygon, rounded_box, segment, sub
 
 # name, index, stars of the theme before it that unlock it, levels as (target seconds, target coins, course)
 THEMES = [
-    ("Beach", 0, 0, [(45.0, 10, "Levels/Beach/Beach1"), (50.0, 12, "Levels/Beach/BeachCourse"),
-                     (55.0, 15, "Levels/Beach/BeachCourse"), (60.0, 18, "Levels/Beach/BeachCourse"),
-                     (70.0, 20, "Levels/Beach/BeachCourse")]),
+    ("Beach", 0, 0, [(45.0, 10, "Levels/Beach/Beach1"), (50.0, 12, "Levels/Beach/Beach2"),
+                     (55.0, 15, "Levels/Beach/Beach3"), (60.0, 18, "Levels/Beach/Beach4"),
+                     (70.0, 20, "Levels/Beach/Beach5")]),
     ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/City2"),
                      (65.0, 20, "Levels/City/City3"), (75.0, 22, "Levels/City/City4"),
                      (85.0, 25, "Levels/City/City5")]),
