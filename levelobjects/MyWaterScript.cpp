@@ -24,9 +24,19 @@ VEX_REGISTER(MyWaterScript) {
         .Field("Top", &MyWaterScript::Top)
         .Field("_Time", &MyWaterScript::_Time)
         .Field("IsGoingDown", &MyWaterScript::IsGoingDown)
+        .Field("TideRelativeToParent", &MyWaterScript::TideRelativeToParent)
         .Field("Animations", &MyWaterScript::Animations)
         .Field("WaterTouchEvent", &MyWaterScript::WaterTouchEvent)
         .Field("WaterSplashClip", &MyWaterScript::WaterSplashClip);
+}
+
+void MyWaterScript::Start() {
+    if (!TideRelativeToParent) return;
+    if (const engine::Transform* parent = GetTransform().Parent()) {
+        Bottom = parent->TransformPoint(Bottom);
+        Top = parent->TransformPoint(Top);
+    }
+    TideRelativeToParent = false;  // world positions from here on
 }
 
 void MyWaterScript::FixedUpdate() {

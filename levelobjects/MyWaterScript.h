@@ -32,6 +32,7 @@ public:
     static constexpr float MIN_PITCH = 0.9f;
     static constexpr float MAX_PITCH = 1.1f;
 
+    void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -40,8 +41,12 @@ public:
     float scrollSpeedY = 0.0f;
     engine::Vector3 Bottom;  // world positions the water moves between
     engine::Vector3 Top;
-    float _Time = 0.0f;                          // 1/s: share of the way to the target covered per second
-    bool IsGoingDown = true;                     // moving towards Bottom
+    float _Time = 0.0f;       // 1/s: share of the way to the target covered per second
+    bool IsGoingDown = true;  // moving towards Bottom
+    // True: Bottom and Top are given in the parent's space (a piece's root) and become world
+    // positions on the first frame, so a placed basin keeps its tide where it stands. False (the
+    // default): they are world positions as given.
+    bool TideRelativeToParent = false;
     engine::Ref<engine::GameObject> Animations;  // the splash effect, with an audio source
     engine::Ref<GameEvent> WaterTouchEvent;      // raised at each entry; none: nothing raised
     engine::Ref<engine::AudioClip> WaterSplashClip;

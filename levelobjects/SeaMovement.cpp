@@ -68,7 +68,7 @@ std::vector<int> SeaMovement::GenerateTries() const {
     std::vector<int> tries(static_cast<std::size_t>(6 * (Dimension + 1) * (Dimension + 1)), 0);
     for (int x = 0; x < Dimension; ++x) {
         for (int z = 0; z < Dimension; ++z) {
-            const auto at = static_cast<std::size_t>(6 * index(x, z));
+            const std::size_t at = 6 * static_cast<std::size_t>(index(x, z));
             // Both triangles wind to face +y.
             tries[at + 0] = index(x, z);
             tries[at + 1] = index(x + 1, z + 1);

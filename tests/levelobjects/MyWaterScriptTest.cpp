@@ -67,18 +67,23 @@ protected:
 TEST_F(MyWaterScriptTest, TheTideRunsBetweenBottomAndTopWithThePeriodOfItsRate) {
     for (const char* name : {"Canal", "Tank"}) {
         SCOPED_TRACE(name);
-        GameObject& piece = Place(name, {0, 0, 0});
+        // Placed away from the origin: the template's tide is the anchor's.
+        const Vector3 at{25, 3, 0};
+        GameObject& piece = Place(name, at);
         const MyWaterScript& water = Water(piece);
-        const float top = water.Top.y, bottom = water.Bottom.y, rate = water._Time;
+        const float top = at.y + water.Top.y, bottom = at.y + water.Bottom.y, rate = water._Time;
         ASSERT_LT(bottom, top);
         ASSERT_TRUE(water.IsGoingDown);
         EXPECT_FLOAT_EQ(WaterHeight(piece), top) << "the template starts full";
+        Step();
+        EXPECT_FLOAT_EQ(water.Top.y, top) << "world positions from the first frame on";
+        EXPECT_FLOAT_EQ(water.Bottom.x, at.x);
 
         std::vector<int> turns;
         float lowest = top, highest = bottom;
         bool goingDown = true;
         const int frames = Frames(30.0f);
-        for (int frame = 1; frame <= frames; ++frame) {
+        for (int frame = 2; frame <= frames; ++frame) {
             Step();
             const float y = WaterHeight(piece);
             lowest = std::min(lowest, y);
@@ -100,9 +105,24 @@ TEST_F(MyWaterScriptTest, TheTideRunsBetweenBottomAndTopWithThePeriodOfItsRate) 
         const int up = StepsToTurn(range - MyWaterScript::TURN_MARGIN, rate);
         EXPECT_NEAR(turns[1] - turns[0], up, 2) << "low to high";
         EXPECT_NEAR(turns[3] - turns[1], turns[2] - turns[0], 2) << "the cycle repeats";
+        EXPECT_NEAR(Below(piece, "Water").GetTransform().Position().x, at.x, 1e-4f) << "straight up and down";
         GameObject::Destroy(piece);
         Step();
     }
+}
+
+TEST_F(MyWaterScriptTest, WithoutTheRelativeTideBottomAndTopAreWorldPositions) {
+    GameObject& piece = Place("Tank", {0, 0, 0}, 0.0f, [](GameObject& copy) {
+        MyWaterScript& water = *Below(copy, "Water").GetComponent<MyWaterScript>();
+        water.TideRelativeToParent = false;
+        water.Top = {2, 5, 0};
+        water.Bottom = {2, 4, 0};
+    });
+    Step(Frames(20.0f));
+    const Vector3 now = Below(piece, "Water").GetTransform().Position();
+    EXPECT_NEAR(now.x, 2.0f, 0.05f) << "drawn to the world positions";
+    EXPECT_GE(now.y, 4.0f);
+    EXPECT_LE(now.y, 5.0f);
 }
 
 TEST_F(MyWaterScriptTest, TheSurfaceTextureScrollsWithGameTime) {
@@ -125,9 +145,6 @@ TEST_F(MyWaterScriptTest, TheBarrelFallingInLosesTheRunAndSplashesAtItsPlace) {
     Water(piece).WaterTouchEvent = &touched;
     GameObject& splash = Below(piece, "Splash");
     ASSERT_FALSE(splash.ActiveSelf());
-    // A placed canal gets its tide in world positions.
-    Water(piece).Top = {10, -0.8f, 0};
-    Water(piece).Bottom = {10, -1.6f, 0};
     engine::Rigidbody& barrel = DropIn(piece, 12.0f, testsupport::water::BARREL_MASS, "barrel");
     Step();
     EXPECT_EQ(Status(), GameStatus::GameLost);

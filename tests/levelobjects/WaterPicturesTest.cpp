@@ -34,11 +34,12 @@ TEST_F(WaterPicturesTest, EveryWaterPieceShowsOnTheCourse) {
     Picture("water-none.png");
     const auto course = engine::Texture::Load(folder_ / "water-none.png");
     ASSERT_NE(course, nullptr);
-    const OnCourse pieces[] = {{"Sea", 6.0f, 0.0f},
-                               {"Canal", 5.0f, 1.2f},
-                               {"Tank", 4.0f, 1.2f},
+    // Each clear of the rider: the sea's 40 m start beyond it, the basins' near walls ahead of it.
+    const OnCourse pieces[] = {{"SandDust", 7.0f, 0.3f},
                                {"Fish", 3.0f, 0.5f},
-                               {"SandDust", 7.0f, 0.3f}};
+                               {"Canal", 9.0f, 1.2f},
+                               {"Tank", 7.0f, 1.2f},
+                               {"Sea", 26.0f, 0.0f}};
     for (const OnCourse& piece : pieces) {
         const engine::GameObject* found = Assets().LoadTemplate(std::string("Templates/Pieces/Water/") + piece.name);
         ASSERT_NE(found, nullptr) << piece.name;

@@ -22,9 +22,9 @@ Sea          at: the middle of the sea's surface at rest. A 40 m strip of live s
              water's dark front. A wider sea: scale "Water" along x and raise Dimension with it.
 Canal        at: the street's level at the canal's middle. A 10 m gap between two stone quays with
              water 0.8 to 1.6 m below the street. The component sits on "Water" (override "path":
-             "Water"): MyWaterScript {Top [0, -0.8, 0] and Bottom [0, -1.6, 0] (WORLD positions of
-             the water's top face: a placed canal needs both set to at + these offsets, or it
-             moves to them), _Time 0.5 (1/s: the share of the remaining way covered per second;
+             "Water"): MyWaterScript {Top [0, -0.8, 0] and Bottom [0, -1.6, 0] (the water's top
+             face, relative to the anchor: TideRelativeToParent true; set it false to give world
+             positions instead), _Time 0.5 (1/s: the share of the remaining way covered per second;
              0.5 gives a tide of about 8 s each way), IsGoingDown true, scrollSpeedX 0.02,
              scrollSpeedY 0.01 (texture widths, 2 m each, per second), Animations "Splash",
              WaterSplashClip Sounds/Splash}. The barrel falling in loses the run; other bodies
@@ -399,7 +399,7 @@ def basin(name, spec, water_material, wall_mesh, wall_material, floor_mesh, floo
                  {"type": "MyWaterScript", "fields": {
                      "scrollSpeedX": scroll[0], "scrollSpeedY": scroll[1],
                      "Top": [0, spec["top"], 0], "Bottom": [0, spec["bottom"], 0], "_Time": time,
-                     "IsGoingDown": True, "Animations": ref(f"{name}/Splash"),
+                     "IsGoingDown": True, "TideRelativeToParent": True, "Animations": ref(f"{name}/Splash"),
                      "WaterSplashClip": {"$asset": "Sounds/Splash"}}}]}
     return name, {"name": name, "children": walls + [bed] + rims + [water, splash(name)]}
 
