@@ -56,7 +56,8 @@ TEST_F(AmbientPicturesTest, EveryPropShowsBesideTheCourse) {
     const Beside props[] = {{"GrassTuft", 2.0f, 0.0f}, {"Palm", 3.0f, 0.0f},         {"Buoy", 3.0f, 0.0f},
                             {"BeachBall", 2.5f, 0.0f}, {"Windmill", 4.0f, 0.0f},     {"VentFan", 3.0f, 2.0f},
                             {"Beacon", 3.0f, 1.0f},    {"BlinkingSign", 3.0f, 0.0f}, {"ArrowSign", 3.0f, 0.0f},
-                            {"Gulls", 2.0f, 4.0f},     {"Cloud", 4.0f, 7.0f}};
+                            {"Gulls", 2.0f, 4.0f},     {"Cloud", 4.0f, 7.0f},        {"Pigeons", 2.0f, 4.0f},
+                            {"Gears", 3.0f, 2.0f},     {"Chimney", 4.0f, 0.0f}};
     for (const Beside& prop : props) {
         GameObject& placed = Spawn(prop.name, {x + prop.ahead, prop.height, 0});
         engine_->RunFrames(20);

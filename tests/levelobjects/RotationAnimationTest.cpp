@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,7 +99,10 @@ TEST_F(RotationAnimationTest, EveryTurningPropTurnsAsPlaced) {
     const std::vector<Prop> props{{"Windmill", "Tower/Hub", "Tower/Hub/Sail1", true},
                                   {"VentFan", "Unit/Blades", "Unit/Blades/Blade0", true, 0.5f},
                                   {"Beacon", "Unit/Reflector", "Unit/Reflector/Light", false},
-                                  {"Gulls", "Flight/Circle", "Flight/Circle/Gull0", false}};
+                                  {"Gulls", "Flight/Circle", "Flight/Circle/Gull0", false},
+                                  {"Pigeons", "Flight/Circle", "Flight/Circle/Gull0", false},
+                                  {"Gears", "Wall/BigGear", "Wall/BigGear/Wheel", true, 0.9f},
+                                  {"Gears", "Wall/SmallGear", "Wall/SmallGear/Wheel", true, 0.5f}};
     float x = 0.0f;
     for (const Prop& prop : props) {
         engine::GameObject& piece = Place(prop.name, {x += 20.0f, 3, 0});
@@ -119,6 +123,17 @@ TEST_F(RotationAnimationTest, EveryTurningPropTurnsAsPlaced) {
         }
         EXPECT_NEAR(after.Magnitude(), before.Magnitude(), 1e-3f) << prop.name;
     }
+}
+
+// The two wheels of the gears stay in mesh: they turn opposite ways, their speeds in the ratio of
+// their teeth (14 : 9, to within the whole degrees a speed is given in).
+TEST_F(RotationAnimationTest, TheGearsTurnInMesh) {
+    engine::GameObject& gears = Place("Gears", {0, 3, 0});
+    const RotationAnimation& big = On<RotationAnimation>(gears, "Wall/BigGear");
+    const RotationAnimation& small = On<RotationAnimation>(gears, "Wall/SmallGear");
+    Step();
+    EXPECT_LT(big.rotation * small.rotation, 0.0f) << "opposite ways";
+    EXPECT_NEAR(std::fabs(small.rotation / big.rotation), 14.0f / 9.0f, 0.03f);
 }
 
 }  // namespace

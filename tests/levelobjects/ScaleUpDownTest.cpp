@@ -140,11 +140,9 @@ TEST_F(ScaleUpDownTest, EveryScalingPropMovesAsPlaced) {
     struct Prop {
         std::string name, path;
     };
-    const std::vector<Prop> props{{"Buoy", "Body"},
-                                  {"BeachBall", "Ball"},
-                                  {"BlinkingSign", "Pole/Lamp"},
-                                  {"ArrowSign", "Stand/Board"},
-                                  {"Cloud", "Puffs"}};
+    const std::vector<Prop> props{
+        {"Buoy", "Body"},   {"BeachBall", "Ball"},     {"BlinkingSign", "Pole/Lamp"}, {"ArrowSign", "Stand/Board"},
+        {"Cloud", "Puffs"}, {"Chimney", "Stack/Smoke"}};
     float x = 0.0f;
     std::vector<engine::GameObject*> placed;
     for (const Prop& prop : props) placed.push_back(&Place(prop.name, {x += 10.0f, 0, 0}));

@@ -47,6 +47,14 @@ ArrowSign    at: the ground under the post; drawn at z +2.2. A chevron board poi
 Gulls        at: the middle of the circle they fly, in the sky; drawn at z +4. Three gulls
              circling 2.5 m round "at": RotationAnimation on "Flight/Circle" {rotationSpeed 40,
              direction 1}. Beach (gulls), City (pigeons: the same birds).
+Pigeons      as Gulls, in pigeon grey ("Flight/Circle" the same). City.
+Gears        at: the big wheel's axle, on a wall (give it one behind it); drawn at z +2.6. A 2 m
+             iron wheel meshing with a 1.1 m steel one: RotationAnimation on "Wall/BigGear"
+             {rotationSpeed 20, direction 1} and "Wall/SmallGear" {rotationSpeed 31, direction -1};
+             keep their speeds in the ratio of the teeth (14 : 9) so they stay in mesh. Factory.
+Chimney      at: the ground under the stack; drawn at z +5 on its own footing. A 4.5 m brick stack
+             whose smoke swells and settles: ScaleUpDown on "Stack/Smoke" {ScaleFacter
+             [1.15, 1.25, 1.1], time 1.6}. Factory, City's skyline.
 Cloud        at: the cloud's middle, high up (8 m or more); drawn at z +20. A 13 m wide,
              slow-breathing cloud:
              ScaleUpDown on "Puffs" {ScaleFacter [1.06, 1.08, 1], time 3}. Every theme.
@@ -54,6 +62,7 @@ PreviewCamera  at: where the preview starts. Not for levels: a rig with its own 
              for looking round a built scene on the keyboard (Flythrough {defaultFov 50,
              baseSpeed 0.07, runSpeed 0.3, dashSpeed 2 (m per frame), sunX 50, sunY -30, sunZ 0}).
 """
+import json
 import math
 import os
 import random
@@ -214,6 +223,11 @@ MATERIAL_FIELDS = {
     "Gull": {"color": [0.95, 0.95, 0.95, 1]},
     "GullTip": {"color": [0.15, 0.15, 0.16, 1]},
     "Cloud": {"shader": "Unlit", "color": [0.96, 0.97, 1, 1]},
+    "GearIron": {"color": [0.55, 0.42, 0.25, 1]},
+    "GearSteel": {"color": [0.5, 0.53, 0.57, 1]},
+    "Brick": {"color": [0.55, 0.25, 0.18, 1]},
+    "Smoke": {"shader": "Transparent", "color": [0.55, 0.55, 0.58, 0.6]},
+    "Pigeon": {"color": [0.5, 0.52, 0.58, 1]},
 }
 
 
@@ -377,6 +391,41 @@ def blade(length, width, twist_deg):
     return b.document()
 
 
+def gear(radius, teeth, thickness, hole):
+    """A toothed wheel in the x-z plane, `thickness` along y (its axle), with a square-ish hole."""
+    b = MeshBuilder()
+    outline = []
+    for k in range(teeth):
+        base = 2 * math.pi * k / teeth
+        step = 2 * math.pi / teeth
+        # Root, flank up, tip, flank down: four points per tooth.
+        for fraction, r in ((0.0, radius * 0.82), (0.18, radius), (0.5, radius), (0.68, radius * 0.82)):
+            a = base + fraction * step
+            outline.append((r * math.cos(a), r * math.sin(a)))
+    hy = thickness / 2
+    n = len(outline)
+    inner = [(hole * math.cos(2 * math.pi * i / n), hole * math.sin(2 * math.pi * i / n)) for i in range(n)]
+    for y, flip in ((hy, False), (-hy, True)):
+        rim = [b.vertex([x, y, z], [x / radius / 2 + 0.5, z / radius / 2 + 0.5]) for x, z in outline]
+        core = [b.vertex([x, y, z], [x / radius / 2 + 0.5, z / radius / 2 + 0.5]) for x, z in inner]
+        for i in range(n):
+            j = (i + 1) % n
+            quad = [rim[i], core[i], core[j], rim[j]]
+            if flip:
+                quad.reverse()
+            b.quad(*quad)
+    # The toothed edge and the hole's wall.
+    for ring, outward in ((outline, True), (inner, False)):
+        for i in range(n):
+            (x0, z0), (x1, z1) = ring[i], ring[(i + 1) % n]
+            q = [b.vertex([x0, hy, z0], [0, 0]), b.vertex([x1, hy, z1], [1, 0]),
+                 b.vertex([x1, -hy, z1], [1, 1]), b.vertex([x0, -hy, z0], [0, 1])]
+            if not outward:
+                q.reverse()
+            b.quad(*q)
+    return b.document()
+
+
 MESH_DOCUMENTS = {
     "GrassTuft": grass_tuft(),
     "PalmTrunk": palm_trunk(),
@@ -386,6 +435,8 @@ MESH_DOCUMENTS = {
     "WindmillCap": cone(0.9, 0.9),
     "GullWings": gull_wings(),
     "FanBlade": blade(0.6, 0.26, 28),
+    "Gear": gear(1.0, 14, 0.25, 0.3),
+    "SmallGear": gear(0.55, 9, 0.22, 0.15),
 }
 
 
@@ -575,6 +626,36 @@ def cloud():
                                     components=[scale_up_down((1.06, 1.08, 1), 3.0)])])
 
 
+def gears():
+    name = "Gears"
+    # Two wheels in mesh: the small one turns the other way, faster by the ratio of their teeth.
+    big = group("BigGear", [shape("Wheel", "GearIron", mesh_name="Gear"),
+                            shape("Axle", "GearSteel", (0.3, 0.2, 0.3), primitive="Cylinder")],
+                rotation=FACING_THE_VIEW, components=[rotation_animation(20, 1)])
+    small = group("SmallGear", [shape("Wheel", "GearSteel", mesh_name="SmallGear"),
+                                shape("Axle", "GearIron", (0.16, 0.18, 0.16), primitive="Cylinder")],
+                  position=(1.41, 0.33, 0), rotation=FACING_THE_VIEW, components=[rotation_animation(31, -1)])
+    return name, group(name, [group("Wall", [big, small], position=(0, 0, 2.6))])
+
+
+def chimney():
+    name = "Chimney"
+    puffs = [shape(f"Puff{i}", "Smoke", (0.9 + 0.35 * i,) * 3, (0.25 * i, 0.7 * i, 0), primitive="Sphere")
+             for i in range(4)]
+    smoke = group("Smoke", puffs, position=(0, 4.9, 0), components=[scale_up_down((1.15, 1.25, 1.1), 1.6)])
+    stack = group("Stack", [shape("Shaft", "Brick", (1.2, 2.2, 1.2), (0, 2.2, 0), primitive="Cylinder"),
+                            shape("Lip", "Post", (1.4, 0.1, 1.4), (0, 4.45, 0), primitive="Cylinder"),
+                            shape("Mound", "Stone", (4, 3, 3), (0, -1.2, 0), primitive="Sphere"),
+                            smoke], position=(0, 0, 5))
+    return name, group(name, [stack])
+
+
+def pigeons():
+    _, root = gulls()
+    text = json.dumps(root).replace(f'"{material("Gull")}"', f'"{material("Pigeon")}"').replace('"Gulls"', '"Pigeons"')
+    return "Pigeons", json.loads(text)
+
+
 def preview_camera():
     name = "PreviewCamera"
     root = {"name": name,
@@ -590,7 +671,7 @@ def preview_camera():
 
 def props():
     return [grass_tuft_prop(), palm(), buoy(), beach_ball_prop(), windmill(), vent_fan(), beacon(),
-            blinking_sign(), arrow_sign(), gulls(), cloud(), preview_camera()]
+            blinking_sign(), arrow_sign(), gulls(), pigeons(), cloud(), gears(), chimney(), preview_camera()]
 
 
 def main():
