@@ -284,6 +284,15 @@ TEST_F(SeaMovementTest, TheWaterIsTheStripUnderTheSurfaceOnly) {
     EXPECT_EQ(Status(), GameStatus::GameLost);
 }
 
+TEST_F(SeaMovementTest, TheRealPlayerFallingIntoTheSeaLosesTheRun) {
+    GameObject& piece = Place("Sea", {0, 0, 0});
+    Run({0, 1.5f, 0}, true);
+    engine::AudioSource& splash = *Below(piece, "Water").GetComponent<engine::AudioSource>();
+    EXPECT_TRUE(StepUntil([&] { return Status() == GameStatus::GameLost; }, Frames(3.0f)));
+    Step(Frames(0.2f));
+    EXPECT_GT(splash.PlayCount(), 0) << "it splashed";
+}
+
 TEST_F(SeaMovementTest, AnEntryAfterTheRunIsLostLosesItOnlyOnce) {
     MyGameManager& run = Run();
     RecordEvents();
