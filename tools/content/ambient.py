@@ -8,9 +8,10 @@ given resources folder and textures/pieces/ambient/ beside it. A course places a
 {"kind": "piece", "template": "Templates/Pieces/Ambient/<Name>", "at": [x, y] or [x, y, z],
  "fields": {...}, "overrides": [{"path": "<child>", ...}]}. The lane the barrel rolls in is z = 0;
 the course is 4 m deep, the camera looks along +z from about z = -10. Props stand on the ground
-(anchor: the ground under them) unless said otherwise; each motion sits on an unscaled group of its
-own (ScaleUpDown starts its object from the unit scale), named below for overrides; the ones meant for the background draw
-themselves behind the lane (at z +2.5 or more) so that "at" stays the course's own x, y.
+(anchor: the ground under them) unless said otherwise; each motion sits on an unscaled group of
+its own (ScaleUpDown starts its object from the unit scale), named below for overrides; the ones
+meant for the background draw themselves behind the lane (at z +2.5 or more) so that "at" stays
+the course's own x, y.
 
 Foliage (material shader "Foliage"): bends away from the scene's FoliageInteractor within its
 radius, measured across the ground (x, z), the more the higher a vertex stands above the object's
@@ -30,8 +31,8 @@ BeachBall    at: the sand under the ball. A striped 0.6 m ball that squashes and
              place: ScaleUpDown on "Ball" {ScaleFacter [1.1, 0.88, 1.1], time 0.45}. Put it
              beside the lane (z +2.2). Beach.
 Windmill     at: the ground under the tower; drawn at z +5 on a mound of its own. A 5.5 m
-             mill whose four lattice sails turn: RotationAnimation on "Tower/Hub" {rotationSpeed 35 (degrees/s),
-             direction 1 (-1 turns the other way)}. Beach, Factory's skyline.
+             mill whose four lattice sails turn: RotationAnimation on "Tower/Hub" {rotationSpeed
+             35 (degrees/s), direction 1 (-1 turns the other way)}. Beach, Factory's skyline.
 VentFan      at: the centre of the fan, on a wall (it floats: give it a wall behind it); drawn
              at z +2.6. A 1.4 m housing with five blades: RotationAnimation on "Unit/Blades"
              {rotationSpeed 240, direction -1}. City, Factory.
@@ -46,7 +47,7 @@ ArrowSign    at: the ground under the post; drawn at z +2.2. A chevron board poi
              ScaleOnlyUp true}. Any theme, before jumps and drops.
 Gulls        at: the middle of the circle they fly, in the sky; drawn at z +4. Three gulls
              circling 2.5 m round "at": RotationAnimation on "Flight/Circle" {rotationSpeed 40,
-             direction 1}. Beach (gulls), City (pigeons: the same birds).
+             direction 1}. Beach.
 Pigeons      as Gulls, in pigeon grey ("Flight/Circle" the same). City.
 Gears        at: the big wheel's axle, on a wall (give it one behind it); drawn at z +2.6. A 2 m
              iron wheel meshing with a 1.1 m steel one: RotationAnimation on "Wall/BigGear"
@@ -56,8 +57,7 @@ Chimney      at: the ground under the stack; drawn at z +5 on its own footing. A
              whose smoke swells and settles: ScaleUpDown on "Stack/Smoke" {ScaleFacter
              [1.15, 1.25, 1.1], time 1.6}. Factory, City's skyline.
 Cloud        at: the cloud's middle, high up (8 m or more); drawn at z +20. A 13 m wide,
-             slow-breathing cloud:
-             ScaleUpDown on "Puffs" {ScaleFacter [1.06, 1.08, 1], time 3}. Every theme.
+             slow-breathing cloud: ScaleUpDown on "Puffs" {ScaleFacter [1.06, 1.08, 1], time 3}. Every theme.
 PreviewCamera  at: where the preview starts. Not for levels: a rig with its own camera and sun
              for looking round a built scene on the keyboard (Flythrough {defaultFov 50,
              baseSpeed 0.07, runSpeed 0.3, dashSpeed 2 (m per frame), sunX 50, sunY -30, sunZ 0}).
