@@ -27,8 +27,8 @@ THEMES = [
                      (65.0, 20, "Levels/City/City3"), (75.0, 22, "Levels/City/City4"),
                      (85.0, 25, "Levels/City/City5")]),
     ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/Factory1"), (70.0, 20, "Levels/Factory/Factory2"),
-                        (80.0, 24, "Levels/Factory/Factory3"), (90.0, 26, "Levels/Factory/FactoryCourse"),
-                        (100.0, 30, "Levels/Factory/FactoryCourse")]),
+                        (80.0, 24, "Levels/Factory/Factory3"), (90.0, 26, "Levels/Factory/Factory4"),
+                        (100.0, 30, "Levels/Factory/Factory5")]),
 ]
 
 CARD = (480, 300)  # pixels of a card picture; the card shows it at about this size on a 1280 x 720 screen
