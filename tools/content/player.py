@@ -313,6 +313,10 @@ def player():
             {"type": "BarrelScript", "fields": {
                 "BarrelHitAS": {"$ref": "Player/Barrel", "component": "AudioSource"},
                 "BarrelHitClip": {"$asset": "Sounds/BarrelHit"}}},
+            # Grass and palms bend away from the barrel as it rolls through them: a gentle push
+            # (the bend grows with the height above a plant's foot, so a tall palm sways metres
+            # at the default strength).
+            {"type": "FoliageInteractor", "fields": {"interactRadius": 1.6, "interactStrength": 0.5}},
         ],
         "children": [finish_turn()]}
     rider = {
