@@ -50,9 +50,10 @@ FactoryTank  anchor: the road surface under the tank. A tank 1.4 m across and 2 
 Balloon  anchor: the balloon's knot (floating: "at" [x, 1.6] meets the rider's chest). A balloon
     1.2 m across (3 kg, floating without gravity): a hit with an impulse over 10 N*s pops it (the
     burst skin drops), over 6 N*s makes it leak and whirl away, shrinking for 1 .. 3 s, when
-    CanLeak. A hit gives about the balloon's mass times the speed it is hit at: the barrel at
-    2.8 m/s leaks it, at 4 m/s or more pops it. Root fields: BalloonOnHit {"CanLeak": true}.
-    Root Rigidbody "mass" (3 kg) scales the impulse a hit gives: 2 kg needs 5 m/s to pop it.
+    CanLeak. A hit gives at most the balloon's mass times the speed it is hit at (less, as the
+    contact spreads over steps): the rolling barrel at 1.5 m/s does nothing, at 2.8 m/s leaks
+    it, at 5 m/s pops it. Root fields: BalloonOnHit {"CanLeak": true}. Root Rigidbody "mass"
+    (3 kg) scales the impulse a hit gives: a heavier balloon pops at a lower speed.
 Boat  anchor: the surface the keel rests on, at the boat's middle. A rowing boat 3.2 m long along
     the course (120 kg, loose, held to the course plane), that the barrel can roll into and ride
     out of; a hard landing in it (an impact over "Force") breaks it into its planks. Root fields:
