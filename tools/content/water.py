@@ -378,9 +378,9 @@ def sea_piece():
     return name, {"name": name, "children": [water, depth]}
 
 
-def basin(name, spec, water_material, wall_mesh, wall_material, floor_mesh, floor_material, rim_material,
+def basin(name, measures, water_material, wall_mesh, wall_material, floor_mesh, floor_material, rim_material,
           time, scroll):
-    gap, wall, depth = spec["gap"], spec["wall"], spec["depth"]
+    gap, wall, depth = measures["gap"], measures["wall"], measures["depth"]
     half = gap / 2
     walls = [meshed_solid(f"Wall{side}", wall_mesh, wall_material, (wall, depth, COURSE_DEPTH), (0, -depth / 2, 0),
                           (sign * (half + wall / 2), 0, 0))
@@ -390,7 +390,7 @@ def basin(name, spec, water_material, wall_mesh, wall_material, floor_mesh, floo
                        (0, -floor_thickness / 2, 0), (0, -depth, 0))
     rims = [shape(f"Rim{side}", rim_material, (wall + 0.1, 0.12, COURSE_DEPTH), (sign * (half + wall / 2), 0.06, 0))
             for side, sign in (("Left", -1), ("Right", 1))]
-    water = {"name": "Water", "position": [0, spec["top"], 0],
+    water = {"name": "Water", "position": [0, measures["top"], 0],
              "components": [
                  {"type": "Rigidbody", "fields": {"mass": 1000, "isKinematic": True}},
                  box_collider((gap - 0.02, WATER_THICKNESS, COURSE_DEPTH), (0, -WATER_THICKNESS / 2, 0), trigger=True),
@@ -398,7 +398,7 @@ def basin(name, spec, water_material, wall_mesh, wall_material, floor_mesh, floo
                  renderer(water_material),
                  {"type": "MyWaterScript", "fields": {
                      "scrollSpeedX": scroll[0], "scrollSpeedY": scroll[1],
-                     "Top": [0, spec["top"], 0], "Bottom": [0, spec["bottom"], 0], "_Time": time,
+                     "Top": [0, measures["top"], 0], "Bottom": [0, measures["bottom"], 0], "_Time": time,
                      "IsGoingDown": True, "TideRelativeToParent": True, "Animations": ref(f"{name}/Splash"),
                      "WaterSplashClip": {"$asset": "Sounds/Splash"}}}]}
     return name, {"name": name, "children": walls + [bed] + rims + [water, splash(name)]}
