@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -138,6 +139,26 @@ TEST_F(BalloonOnHitTest, ALeakWhirlsItUpAndAwayAndRemovesItWithinThreeSeconds) {
     Seconds(2.6f);
     EXPECT_EQ(Live("PlacedBalloon/Balloon"), nullptr) << "shrunk to nothing and removed";
 }
+
+class BalloonOnHitWhirlTest : public BalloonOnHitTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BalloonOnHitWhirlTest, TheWhirlPushesAlongTheBalloonsOwnRightAndForward) {
+    const float degrees = GetParam();
+    engine::Random::SeedShared(7);
+    GameObject& placed = Prop("Balloon", {0, 2, 0}, degrees);
+    Step();
+    BalloonOnHit& balloon = *placed.GetComponent<BalloonOnHit>();
+    const engine::Quaternion turn = engine::Quaternion::Euler(0, 0, degrees);
+    const Vector3 force = Vector3{0, 3, 0} + turn * Vector3{7, 0, 0} + turn * Vector3{0, 0, 8};
+    const Vector3 start = balloon.rb->Position();
+    HitWith(balloon, Stone(), 8.0f);
+    Seconds(0.5f);
+    const Vector3 moved = balloon.rb->Position() - start;
+    ASSERT_GT(moved.Magnitude(), 0.05f);
+    EXPECT_GT(Vector3::Dot(moved.Normalized(), force.Normalized()), 0.98f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, BalloonOnHitWhirlTest, ::testing::Values(0.0f, 90.0f, -45.0f));
 
 TEST_F(BalloonOnHitTest, ALeakLastsARandomOneToThreeSeconds) {
     engine::Collider& stone = Stone();
