@@ -105,9 +105,9 @@ TEST_F(LevelPlayThroughTest, StartDieContinueFinishPickABarrelCollectAndGoOn) {
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(RunUntil([&] { return hud.NextLevelUIClone.Get() == nullptr; }, 60)) << "it goes with the next spawn";
     ASSERT_TRUE(RunUntil([] { return Status() == GameStatus::CameraAnimated; }, 60 * 30));
-    EXPECT_EQ(Manager().GetCurrentLevel()->Name(), "Beach Course");
+    EXPECT_EQ(Manager().GetCurrentLevel()->Name(), "Sandbar");
     EXPECT_TRUE(Shown("LevelStarting/LevelName"));
-    EXPECT_EQ(TextOf(Hud("LevelStarting/LevelName")), "Beach Course");
+    EXPECT_EQ(TextOf(Hud("LevelStarting/LevelName")), "Sandbar");
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
