@@ -20,6 +20,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using testsupport::breakables::BreakableTest;
+namespace hazards = testsupport::hazards;
 
 class FallingStreetLightTest : public BreakableTest {
 protected:
@@ -100,6 +101,25 @@ TEST_F(FallingStreetLightTest, BreaksWhereItLands) {
     GameObject* broken = Live("PlacedStreetLight/StreetLight/StreetLightBroken");
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->GetTransform().ChildCount(), 4);
+}
+
+TEST_F(FallingStreetLightTest, OnlyTheFirstEntryPushes) {
+    FallingStreetLight& light = Light(-150.0f, 1e9f);
+    Arrive();
+    Seconds(0.6f);
+    ASSERT_TRUE(light.isEntered);
+    // A second push this strong would spin the pole up to the bodies' 7 rad/s limit; its fall
+    // under the first one peaks at about 3.3 rad/s as it lands.
+    light.force = -2000.0f;
+    engine::Rigidbody& second = TestBarrel({-5.5f, 0.5f, 1.0f});
+    second.SetVelocity({3, 0, 0});
+    float fastest = 0.0f;
+    for (int i = 0; i < hazards::Frames(1.0f); ++i) {
+        Step();
+        fastest = std::max(fastest, light.rb->AngularVelocity().Magnitude());
+    }
+    EXPECT_GT(second.Position().x, -3.5f) << "the second barrel went into the trigger";
+    EXPECT_LT(fastest, 5.0f) << "falling under its first push only";
 }
 
 TEST_F(FallingStreetLightTest, WithoutItsPoleItSaysSoOnce) {
