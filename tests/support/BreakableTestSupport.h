@@ -26,20 +26,12 @@ using engine::Vector3;
 
 class BreakableTest : public hazards::HazardTest {
 protected:
-    static constexpr const char* FOLDER = "Templates/Pieces/Breakables/";
+    BreakableTest() : HazardTest("Breakables") {}
 
     // A copy of the prop placed as a course places it (see PieceTest::Place).
     GameObject& Prop(const std::string& name, Vector3 at, float degrees = 0.0f,
                      const std::function<void(GameObject&)>& tune = {}) {
-        const GameObject* original = Assets().LoadTemplate(FOLDER + name);
-        if (original == nullptr) throw std::runtime_error("no template " + name);
-        GameObject& holder = GameObject::Create("Placed" + name);
-        holder.SetActive(false);
-        GameObject& prop =
-            World().Spawn(*original, at, engine::Quaternion::Euler(0, 0, degrees), &holder.GetTransform());
-        if (tune) tune(prop);
-        holder.SetActive(true);
-        return prop;
+        return Place(name, at, degrees, tune);
     }
 
     // The first live object named `name` in the scene, or nullptr.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/GameEvent.h"
 #include "core/Helpers.h"
@@ -41,6 +42,8 @@ inline int Frames(float seconds) {
 class HazardTest : public PieceTest {
 protected:
     HazardTest() : PieceTest("Hazards") {}
+    // Another family's pieces in the same small level run.
+    explicit HazardTest(std::string family) : PieceTest(std::move(family)) {}
 
     void SetUp() override {
         PieceTest::SetUp();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -34,7 +35,7 @@ protected:
 
     void TearDown() override {
         if (!errorsExpected) {
-            EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u) << "an error was logged";
+            EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{}) << "an error was logged";
         }
         LevelTest::TearDown();
     }
