@@ -64,8 +64,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-import sprites  # noqa: E402
-from hazards import (MeshBuilder, body, box, comp, dumps, noise, obj, r, ref, shown,  # noqa: E402
+from hazards import (MeshBuilder, Output, body, box, comp, dumps, noise, obj, r, ref, shown,  # noqa: E402
                      sound, steel, stripes)
 
 DEPTH = 4.0  # of a course, along z
@@ -76,39 +75,6 @@ TEMPLATES = f"Templates/{FAMILY}"
 FREEZE_POSITION_X, FREEZE_POSITION_Y, FREEZE_POSITION_Z = 2, 4, 8
 FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z = 16, 32, 64
 FREEZE_ALL = 126
-
-
-class Output:
-    def __init__(self):
-        self.json = {}
-        self.png = {}
-
-    def asset(self, kind, name, document):
-        self.json[f"resources/{kind}/{FAMILY}/{name}.json"] = document
-        return f"{kind}/{FAMILY}/{name}"
-
-    def material(self, name, color, texture=None, tiling=None):
-        fields = {"color": r(list(color) + [1.0] if len(color) == 3 else color)}
-        if texture is not None:
-            fields["mainTexture"] = texture
-            if tiling is not None:
-                fields["textureScales"] = {"_MainTex": r(tiling)}
-        return self.asset("Materials", name, {"type": "Material", "fields": fields})
-
-    def texture(self, name, size, shade):
-        """A square picture; shade(u, v) gives (r, g, b) in 0..1 for u, v in 0..1."""
-        raw = bytearray()
-        for y in range(size):
-            raw.append(0)
-            for x in range(size):
-                red, green, blue = shade((x + 0.5) / size, (y + 0.5) / size)
-                raw += bytes((round(red * 255), round(green * 255), round(blue * 255), 255))
-        path = f"{TEXTURE_FOLDER}/{name}.png"
-        self.png[path] = sprites.encode_png(size, size, raw)
-        return path
-
-    def template(self, root):
-        self.asset("Templates", root["name"], {"object": root})
 
 
 # --- pictures
@@ -403,7 +369,7 @@ def looks(out):
 
 
 def build():
-    out = Output()
+    out = Output(FAMILY, TEXTURE_FOLDER)
     look = looks(out)
     crate(out, look)
     street_light(out, look)

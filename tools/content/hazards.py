@@ -115,13 +115,17 @@ def r(v):
 # --- what the generator writes: path below the assets root -> content
 
 class Output:
-    def __init__(self):
+    """A family's files (the hazards' unless told another family and its pictures' folder)."""
+
+    def __init__(self, family=None, texture_folder=None):
         self.json = {}
         self.png = {}
+        self.family = family or FAMILY
+        self.texture_folder = texture_folder or TEXTURE_FOLDER
 
     def asset(self, kind, name, document):
-        self.json[f"resources/{kind}/{FAMILY}/{name}.json"] = document
-        return f"{kind}/{FAMILY}/{name}"
+        self.json[f"resources/{kind}/{self.family}/{name}.json"] = document
+        return f"{kind}/{self.family}/{name}"
 
     def material(self, name, color, texture=None, tiling=None):
         fields = {"color": r(list(color) + [1.0] if len(color) == 3 else color)}
@@ -139,7 +143,7 @@ class Output:
             for x in range(size):
                 red, green, blue = shade((x + 0.5) / size, (y + 0.5) / size)
                 raw += bytes((round(red * 255), round(green * 255), round(blue * 255), 255))
-        path = f"{TEXTURE_FOLDER}/{name}.png"
+        path = f"{self.texture_folder}/{name}.png"
         self.png[path] = sprites.encode_png(size, size, raw)
         return path
 

@@ -60,12 +60,11 @@ speed x impulse / DivideSoundBy 1500, silent in the first second after a spawn).
 """
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from course import write  # noqa: E402
-from sprites import encode_png  # noqa: E402
+from pieces import mix, noise_table, picture, r4, value_noise  # noqa: E402
 
 TEMPLATES = "Templates/Pieces/Platforms"
 MATERIALS = "Materials/Pieces/Platforms"
@@ -79,44 +78,7 @@ FREEZE_ROTATION = 16 | 32 | 64
 FREEZE_ALL = FREEZE_X | FREEZE_Y | FREEZE_Z | FREEZE_ROTATION
 
 
-def r4(values):
-    return [round(v, 4) for v in values]
-
-
 # --- pictures ------------------------------------------------------------------------------------
-
-def picture(size, shade):
-    """A size x size RGBA PNG; shade(u, v) gives (r, g, b, a) in 0..1 for u, v in [0, 1)."""
-    raw = bytearray()
-    for row in range(size):
-        raw.append(0)
-        for column in range(size):
-            r, g, b, a = shade((column + 0.5) / size, (row + 0.5) / size)
-            raw += bytes(max(0, min(255, round(c * 255))) for c in (r, g, b, a))
-    return encode_png(size, size, raw)
-
-
-def noise_table(seed, n=16):
-    rng = random.Random(seed)
-    return [[rng.random() for _ in range(n)] for _ in range(n)]
-
-
-def value_noise(table, u, v):
-    """Smooth periodic noise in 0..1 (the table repeats, so the picture tiles)."""
-    n = len(table)
-    x, y = u * n, v * n
-    x0, y0 = int(x) % n, int(y) % n
-    x1, y1 = (x0 + 1) % n, (y0 + 1) % n
-    fx, fy = x - int(x), y - int(y)
-    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    top = table[y0][x0] * (1 - fx) + table[y0][x1] * fx
-    bottom = table[y1][x0] * (1 - fx) + table[y1][x1] * fx
-    return top * (1 - fy) + bottom * fy
-
-
-def mix(a, b, t):
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
 
 def hazard_stripes(u, v):
     stripe = ((u + v) * 4) % 1.0 < 0.5
