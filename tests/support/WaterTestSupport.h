@@ -1,6 +1,6 @@
 // Shared set-up of the water and sea tests: the real templates of tools/content/water.py (see
-// PieceTestSupport.h) spawned into a small level run (the real run manager and the HUD's health
-// indicator), with stand-in bodies falling into the water: a barrel (100 kg, tagged "barrel"), a
+// PieceTestSupport.h) spawned into the hazards' small level run (the real run manager and the HUD's
+// health indicator), with stand-in bodies falling into the water: a barrel (100 kg, tagged "barrel"), a
 // rider's bone (tagged "Skeleton") and loose things of any mass and tag.
 #pragma once
 
@@ -19,7 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "player/SpawnLocation.h"
-#include "support/PieceTestSupport.h"
+#include "support/HazardTestSupport.h"
 
 namespace vexmoor::testsupport::water {
 
@@ -33,35 +33,14 @@ inline int Frames(float seconds) {
     return PieceFrames(seconds);
 }
 
-class WaterTest : public PieceTest {
+class WaterTest : public hazards::HazardTest {
 protected:
-    WaterTest() : PieceTest("Water") {}
+    WaterTest() : HazardTest("Water") {}
 
-    // The run manager in GameRunning, in a level of only a spawn point at `spawnAt` (the barrel's
-    // centre). With `player` the real player template is spawned there on the first frame and the
-    // start event is raised as the HUD raises it; without, nobody rides (the stand-ins below play
-    // the player's parts).
+    // The hazards' small level run (see HazardTest::Run), by default with nobody riding (the
+    // stand-ins below play the player's parts) and the spawn point far from the water.
     MyGameManager& Run(Vector3 spawnAt = {-200, 0.5f, 0}, bool player = false) {
-        GameObject& level = MakeTemplate("Level");
-        GameObject& spawn = MakeTemplateChild(level, "SpawnPoint");
-        spawn.GetTransform().SetPosition(spawnAt);
-        spawn.AddComponent<SpawnLocation>()._SpawnLocation = &SpawnVariable();
-        GameObject* playerTemplate = player ? Assets().LoadTemplate("Templates/Player") : &MakeTemplate("Nobody");
-        EXPECT_NE(playerTemplate, nullptr);
-        manager = &MakeManager([&](MyGameManager& m) {
-            m.TestLevel = &level;
-            m.PlayerObject = playerTemplate;
-        });
-        Step();
-        if (player) {
-            EXPECT_NE(manager->currentPlayer.Get(), nullptr) << "no player spawned";
-            Listen(Asset<GameEvent>("Events/GameStart"), *manager, "SetGameRunning");
-            Asset<GameEvent>("Events/GameStart").Raise();
-        } else {
-            manager->SetGameRunning();
-        }
-        EXPECT_EQ(manager->getGameStatus(), GameStatus::GameRunning);
-        return *manager;
+        return HazardTest::Run(spawnAt, player);
     }
 
     [[nodiscard]] GameStatus Status() const { return manager->getGameStatus(); }
@@ -92,8 +71,6 @@ protected:
         }
         return done();
     }
-
-    MyGameManager* manager = nullptr;
 };
 
 }  // namespace vexmoor::testsupport::water
