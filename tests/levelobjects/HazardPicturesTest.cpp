@@ -3,59 +3,31 @@
 // VEXMOOR_SCREENSHOT_DIR set the pictures are kept there; otherwise in the test's own folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/math/Quaternion.h"
-#include "engine/render/Texture.h"
-#include "support/LevelPicturesSupport.h"
+#include "support/PiecePicturesSupport.h"
 
 namespace vexmoor {
 namespace {
 
-using engine::GameObject;
-using engine::Vector3;
-
-class HazardPicturesTest : public testsupport::LevelPicturesTest {
+class HazardPicturesTest : public testsupport::PiecePicturesTest {
 protected:
-    HazardPicturesTest() : LevelPicturesTest("vexmoor-hazards") {}
-};
-
-struct OnCourse {
-    const char* name;
-    float ahead;   // metres before the rider
-    float height;  // of the anchor
+    HazardPicturesTest() : PiecePicturesTest("vexmoor-hazards", "Hazards", "hazard") {}
 };
 
 TEST_F(HazardPicturesTest, EveryHazardShowsOnTheCourse) {
-    Load(Helpers::EASY_MODE);
-    StartRun();
-    Carry({20.0f, 1.0f, 0.0f});
-    engine_->RunFrames(90);  // the camera settles on the rider
-    const float x = Manager().currentPlayer->GetTransform().Position().x;
-    Picture("hazard-none.png");
-    const auto course = engine::Texture::Load(folder_ / "hazard-none.png");
-    ASSERT_NE(course, nullptr);
-    const OnCourse pieces[] = {
-        {"RotatingRoadBlock", 3.5f, 0.0f}, {"ParkingGate", 3.5f, 0.0f},      {"OpenWall", 5.0f, 0.0f},
-        {"OpenWallAuto", 3.0f, 0.0f},      {"TwoSetsOpenClose", 4.5f, 0.0f}, {"Saw", 3.0f, 0.0f},
-        {"WrenchThrower", 3.0f, 0.0f},     {"SpikeBall", 6.0f, 0.0f},        {"CircularSticks", 3.5f, 2.0f},
-        {"ForkLoader", 4.0f, 0.0f},        {"FlyingRobot", 3.0f, 1.8f},      {"MoveBuzzer", 3.0f, 1.8f}};
-    for (const OnCourse& piece : pieces) {
-        const engine::GameObject* found = Assets().LoadTemplate(std::string("Templates/Pieces/Hazards/") + piece.name);
-        ASSERT_NE(found, nullptr) << piece.name;
-        GameObject& placed = World().Spawn(*found, {x + piece.ahead, piece.height, 0}, engine::Quaternion::Identity());
-        engine_->RunFrames(20);
-        const std::string file = std::string("hazard-") + piece.name + ".png";
-        Picture(file);
-        const auto drawn = engine::Texture::Load(folder_ / file);
-        ASSERT_NE(drawn, nullptr) << file;
-        EXPECT_GT(testsupport::ChangedShare(*course, *drawn), 0.01f) << piece.name << " does not show";
-        GameObject::Destroy(placed);
-        engine_->RunFrames(2);
-    }
+    ExpectEachShows({{"RotatingRoadBlock", 3.5f, 0.0f},
+                     {"ParkingGate", 3.5f, 0.0f},
+                     {"OpenWall", 5.0f, 0.0f},
+                     {"OpenWallAuto", 3.0f, 0.0f},
+                     {"TwoSetsOpenClose", 4.5f, 0.0f},
+                     {"Saw", 3.0f, 0.0f},
+                     {"WrenchThrower", 3.0f, 0.0f},
+                     {"SpikeBall", 6.0f, 0.0f},
+                     {"CircularSticks", 3.5f, 2.0f},
+                     {"ForkLoader", 4.0f, 0.0f},
+                     {"FlyingRobot", 3.0f, 1.8f},
+                     {"MoveBuzzer", 3.0f, 1.8f}});
 }
 
 }  // namespace
