@@ -157,7 +157,6 @@ struct AccountClient::Worker {
 private:
     void Run() {
         std::string base = settings_.baseUrl;
-        if (base.empty() && settings_.baseUrlOnWorker) base = settings_.baseUrlOnWorker();
         while (!base.empty() && base.back() == '/') base.pop_back();
         httplib::Client client(base);
         const auto timeout = settings_.timeout;
@@ -375,6 +374,9 @@ AccountClient& AccountClient::Game() {
     if (AccountClient* installed = Installed()) return *installed;
     // The list of live clients outlives the process's own client, which leaves it when destroyed.
     (void)LiveClients();
+    // So does the game's own service: at the process's end the client (and its worker) go first,
+    // then the service.
+    (void)EmbeddedAccountService::Running();
     static std::unique_ptr<AccountClient> own;
     if (!own) {
         AccountClientSettings settings;
@@ -389,11 +391,11 @@ AccountClient& AccountClient::Game() {
             else
                 settings.baseUrl = configured;
         } else {
-            // Opening its database and binding take a tenth of a second or more: on the worker.
-            settings.baseUrlOnWorker = [] { return EmbeddedAccountService::Url(); };
+            settings.baseUrl = EmbeddedAccountService::Url();
         }
         own = std::make_unique<AccountClient>(std::move(settings));
-        if (!own->Settings().baseUrl.empty()) engine::Log::Info(TAG, "Account service at " + own->Settings().baseUrl);
+        engine::Log::Info(TAG, own->Settings().baseUrl.empty() ? "No account service: the game plays on signed out"
+                                                               : "Account service at " + own->Settings().baseUrl);
     }
     return *own;
 }

@@ -37,9 +37,6 @@ struct AccountClientSettings {
     // https only: a certificate (PEM) to trust besides the system's, for a service with a
     // certificate of its own. Empty: the system's only.
     std::string caCertificateFile;
-    // Where baseUrl is empty: asked once, on the worker thread before its first request, for the
-    // base URL (the game's own service starts there, so that starting it never holds up a frame).
-    std::function<std::string()> baseUrlOnWorker;
 };
 
 // The game's client of the account service. Requests go out one at a time, in the order made, on

@@ -42,10 +42,7 @@ TEST_F(EmbeddedAccountServiceTest, WithNothingConfiguredTheGameRunsTheServiceIts
     EXPECT_NE(health->body.find("up"), std::string::npos);
 
     AccountClient& game = AccountClient::Game();
-    // The game's client starts the service from its worker, not from the frame that asks first;
-    // its sign-in below reaches the same service.
-    EXPECT_TRUE(game.Settings().baseUrl.empty());
-    EXPECT_TRUE(static_cast<bool>(game.Settings().baseUrlOnWorker));
+    EXPECT_EQ(game.Settings().baseUrl, url);
     game.SetTitleId("vexmoor");
     bool signedIn = false;
     std::string failure;
