@@ -54,7 +54,7 @@ TEST_F(LevelCatalogueTest, EveryLevelLoadsWithASpawnCheckpointsCoinsAndAFinish) 
     std::vector<std::string> names;
     for (ThemeItem* theme : themes) {
         ThemesManager::CHOOSEN_THEME = theme;
-        ASSERT_EQ(theme->NumberOfLevels, 5) << theme->Name();
+        ASSERT_EQ(theme->NumberOfLevels, 8) << theme->Name();
         for (int level = 0; level < theme->NumberOfLevels; ++level) {
             SCOPED_TRACE(theme->Name() + " level " + std::to_string(level + 1));
             LevelManager::LevelCurrentIndexed = level;
@@ -69,6 +69,8 @@ TEST_F(LevelCatalogueTest, EveryLevelLoadsWithASpawnCheckpointsCoinsAndAFinish) 
             EXPECT_GE(contents.coins, 5);
             EXPECT_EQ(contents.finishes, 1);
             EXPECT_GT(item->TargetTime, 0.0f);
+            // The coin target is every coin of the level: one the level cannot give is no target.
+            EXPECT_EQ(item->TargetCoins, contents.coins);
             names.push_back(item->LevelName());
         }
     }

@@ -45,7 +45,7 @@ TEST_F(AdCardPresenterTest, WithoutItsOwnPresenterTheServiceShowsCardsOnlyWhenTh
 TEST_F(AdCardPresenterTest, CardsPromoteTheThemesThenThePricedSkinsInTurn) {
     const std::vector<AdCardPresenter::Promotion> promotions = AdCardPresenter::Promotions();
     ASSERT_GE(promotions.size(), 4u);
-    EXPECT_EQ(promotions[0].title, "Beach: 5 levels to roll through");
+    EXPECT_EQ(promotions[0].title, "Beach: 8 levels to roll through");
     EXPECT_EQ(promotions[1].title.rfind("City:", 0), 0u);
     EXPECT_EQ(promotions[2].title.rfind("Factory:", 0), 0u);
     const engine::Color rock = Asset<engine::Material>("Materials/Beach/Rock").color;

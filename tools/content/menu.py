@@ -416,7 +416,9 @@ def themes_screen():
 
 def levels_screen():
     base = SCREENS[6]
-    grid = scroller(base, "Grid", rect((0.5, 0.5), (0, -150), (2500, 960)), 5, (440, 520), (50, 40), 960)
+    # Two rows of four: a theme's eight levels on one screen, the window scrolling only if a theme
+    # ever holds more.
+    grid = scroller(base, "Grid", rect((0.5, 0.5), (0, -130), (2500, 1140)), 4, (440, 520), (50, 40), 1140)
     return node(base, rect(stretch=True), [
         {"type": "LevelSelector", "fields": {"LevelIcon": {"$template": "Templates/MenuLevelIcon"},
                                              "_ContentList": canvas(f"{base}/Grid/Content")}}], [

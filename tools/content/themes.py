@@ -18,18 +18,27 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from sprites import Canvas, circle, coverage, polygon, rounded_box, segment, subtract  # noqa: E402
 
-# name, index, stars of the theme before it that unlock it, levels as (target seconds, target coins, course)
+# name, index, stars of the theme before it that unlock it, and its levels as (target seconds, course).
+# A level's course is tools/content/courses/<course>.json, its template Levels/<Theme>/<course>. A
+# level gives up to three stars (one per difficulty finished): a theme opens once the player holds
+# about half the stars of the one before it, which finishing most of its levels at the first two
+# difficulties gives.
 THEMES = [
-    ("Beach", 0, 0, [(45.0, 10, "Levels/Beach/Beach1"), (50.0, 12, "Levels/Beach/Beach2"),
-                     (55.0, 15, "Levels/Beach/Beach3"), (60.0, 18, "Levels/Beach/Beach4"),
-                     (70.0, 20, "Levels/Beach/Beach5")]),
-    ("City", 1, 10, [(55.0, 15, "Levels/City/City1"), (60.0, 18, "Levels/City/City2"),
-                     (65.0, 20, "Levels/City/City3"), (75.0, 22, "Levels/City/City4"),
-                     (85.0, 25, "Levels/City/City5")]),
-    ("Factory", 2, 10, [(60.0, 18, "Levels/Factory/Factory1"), (70.0, 20, "Levels/Factory/Factory2"),
-                        (80.0, 24, "Levels/Factory/Factory3"), (90.0, 26, "Levels/Factory/Factory4"),
-                        (100.0, 30, "Levels/Factory/Factory5")]),
+    ("Beach", 0, 0, [(45.0, "Beach1"), (50.0, "Beach2"), (55.0, "Beach3"), (60.0, "Beach4"), (70.0, "Beach5"),
+                     (75.0, "Beach6"), (80.0, "Beach7"), (90.0, "Beach8")]),
+    ("City", 1, 12, [(55.0, "City1"), (60.0, "City2"), (65.0, "City3"), (75.0, "City4"), (85.0, "City5"),
+                     (90.0, "City6"), (95.0, "City7"), (105.0, "City8")]),
+    ("Factory", 2, 12, [(60.0, "Factory1"), (70.0, "Factory2"), (80.0, "Factory3"), (90.0, "Factory4"),
+                        (100.0, "Factory5"), (105.0, "Factory6"), (110.0, "Factory7"), (120.0, "Factory8")]),
 ]
+COURSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "courses")
+
+
+def course_coins(course):
+    """The coins a course holds: a level's target is to collect all of them."""
+    with open(os.path.join(COURSES, f"{course}.json")) as f:
+        return sum(1 for piece in json.load(f)["pieces"] if piece["kind"] == "coin")
+
 
 CARD = (480, 300)  # pixels of a card picture; the card shows it at about this size on a 1280 x 720 screen
 
@@ -222,9 +231,9 @@ def logo(size):
 
 # --- writing
 
-def level_asset(seconds, coins, course):
-    return json.dumps({"type": "LevelItem", "fields": {"TargetTime": seconds, "TargetCoins": coins,
-                                                      "LevelObject": {"$template": course}}}) + "\n"
+def level_asset(theme, seconds, course):
+    return json.dumps({"type": "LevelItem", "fields": {"TargetTime": seconds, "TargetCoins": course_coins(course),
+                                                      "LevelObject": {"$template": f"Levels/{theme}/{course}"}}}) + "\n"
 
 
 def theme_asset(name, index, stars, levels):
@@ -246,7 +255,7 @@ def main():
             f.write(theme_asset(name, index, stars, levels))
         for n, level in enumerate(levels):
             with open(os.path.join(themes, name, f"{n}.json"), "w") as f:
-                f.write(level_asset(*level))
+                f.write(level_asset(name, *level))
         PICTURES[name]().save(os.path.join(pictures, f"{name}.png"))
     logo(64).save(os.path.join(assets, "ui", "logo_small.png"))
     logo(256).save(os.path.join(assets, "ui", "logo_large.png"))
