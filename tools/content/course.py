@@ -40,6 +40,21 @@ DEFAULT_MATERIALS = {"ground": "Materials/Beach/Sand", "pit": "Materials/Beach/R
 
 COIN_REACH = 0.4  # metres: the trigger round a coin of 0.5 across
 
+# How a slab looks (tools/content/looks.py writes the mesh and the materials): tiles of about
+# SLAB_TILE metres of the mesh SLAB_TILE_MESH, so that the pictures keep their scale on slabs of any
+# length. A ground material in SLAB_SIDES draws the top face; the material it maps to draws the
+# front, back and ends. Any other material draws the slab as one plain box.
+SLAB_TILE = 4.0
+SLAB_TILE_MESH = "Meshes/Themes/SlabTile"
+SLAB_SIDES = {
+    "Materials/Beach/Sand": "Materials/Beach/SandSide",
+    "Materials/Beach/Rock": "Materials/Beach/Rock",
+    "Materials/City/Asphalt": "Materials/City/AsphaltSide",
+    "Materials/City/Concrete": "Materials/City/Concrete",
+    "Materials/Factory/Steel": "Materials/Factory/SteelSide",
+    "Materials/Factory/Rust": "Materials/Factory/Rust",
+}
+
 
 def visual(primitive, material, scale, position=None, rotation=None, name="Visual"):
     """A child that only shows: a primitive mesh scaled to the piece, with one material."""
@@ -53,6 +68,22 @@ def visual(primitive, material, scale, position=None, rotation=None, name="Visua
     return obj
 
 
+def slab_visual(length, depth, material):
+    """What a slab shows: SLAB_TILE_MESH tiles side by side along its length, or one plain box for
+    a material without a side picture. Only shows: no collider, tag or body."""
+    side = SLAB_SIDES.get(material)
+    if side is None:
+        return visual("Cube", material, [length, THICKNESS, depth])
+    count = max(1, round(length / SLAB_TILE))
+    tile = length / count
+    tiles = [{"name": f"Tile{i + 1}", "position": [round(-length / 2 + (i + 0.5) * tile, 4), 0, 0],
+              "scale": [round(tile / SLAB_TILE, 4), 1, round(depth / SLAB_TILE, 4)], "components": [
+                  {"type": "MeshFilter", "fields": {"mesh": {"$asset": SLAB_TILE_MESH}}},
+                  {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material}, {"$asset": side}]}}]}
+             for i in range(count)]
+    return {"name": "Visual", "children": tiles}
+
+
 def slab(name, x0, y0, x1, y1, depth, material, tag="Road"):
     """A solid box whose top face runs from (x0, y0) to (x1, y1)."""
     dx, dy = x1 - x0, y1 - y0
@@ -64,7 +95,7 @@ def slab(name, x0, y0, x1, y1, depth, material, tag="Road"):
     cy = (y0 + y1) / 2 - ny * THICKNESS / 2
     obj = {"name": name, "tag": tag, "position": [round(cx, 4), round(cy, 4), 0],
            "components": [{"type": "BoxCollider", "fields": {"size": [round(length, 4), THICKNESS, depth]}}],
-           "children": [visual("Cube", material, [length, THICKNESS, depth])]}
+           "children": [slab_visual(length, depth, material)]}
     if abs(angle) > 1e-6:
         obj["rotation"] = [0, 0, round(angle, 4)]
     return obj
