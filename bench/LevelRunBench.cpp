@@ -1,5 +1,7 @@
-// The first level played headless by the autopilot, start to finish: how many seconds of game
-// run per second of wall time on one core. Goal: at least 2,000 times real time.
+// A level played headless by the autopilot, start to finish: how many seconds of game run per
+// second of wall time on one core. Goals: at least 2,000 times real time on the first level (the
+// tutorial), at least 300 times on the busiest one (the most moving pieces: City 5, eleven
+// hazards; at difficulty 1, the one its autopilot finishes).
 //
 // "sim_per_wall" is simulated game seconds per wall second (the real-time factor) over the whole
 // run, scene load and the saves' disk flushes included: the benchmark measures wall time, not
@@ -11,25 +13,24 @@
 #include <filesystem>
 #include <string>
 
+#include "app/IsolatedRuns.h"
 #include "app/LevelRun.h"
-#include "core/MyGameManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/platform/DataFolders.h"
-#include "progress/GameData.h"
-#include "progress/LevelManager.h"
-#include "progress/ThemesManager.h"
 
 namespace {
 
+// Everything the game keeps per process (the record, the catalogues and the skins they hold,
+// the run manager's cache) goes between iterations: each plays as a new process of the game
+// would, on the save the runs before it left.
 void ResetProcess() {
-    vexmoor::GameData::ResetForTests();
-    vexmoor::ThemesManager::ResetForTests();
-    vexmoor::LevelManager::ResetForTests();
-    vexmoor::MyGameManager::ResetForTests();
+    vexmoor::IsolatedRuns::ResetProcessState();
 }
 
-void BM_FirstLevelByAutopilot(benchmark::State& state) {
+// Plays level `level` (from 0) of the theme whose scene is `scene` at difficulty state.range(0).
+void PlayLevelByAutopilot(benchmark::State& state, const char* scene, int level) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("vexmoor-levelbench-" + std::to_string(::getpid()));
     engine::DataFolders::SetRoot(root);
@@ -41,7 +42,8 @@ void BM_FirstLevelByAutopilot(benchmark::State& state) {
         ResetProcess();
         engine::Engine engine({.headless = true, .assetsRoot = VEXMOOR_ASSETS_DIR});
         vexmoor::LevelRunOptions options;
-        options.buildIndex = 1;
+        options.buildIndex = engine.Scenes().BuildIndexOf(scene);
+        options.level = level;
         options.difficulty = static_cast<int>(state.range(0));
         options.autopilot = vexmoor::AutopilotSettings{};
         vexmoor::LevelRun run(engine, options);
@@ -58,7 +60,15 @@ void BM_FirstLevelByAutopilot(benchmark::State& state) {
     state.counters["level_seconds"] = benchmark::Counter(levelSeconds, benchmark::Counter::kAvgIterations);
     state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
 }
+void BM_FirstLevelByAutopilot(benchmark::State& state) {
+    PlayLevelByAutopilot(state, "Beach", 0);
+}
 BENCHMARK(BM_FirstLevelByAutopilot)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BusiestLevelByAutopilot(benchmark::State& state) {
+    PlayLevelByAutopilot(state, "City", 4);
+}
+BENCHMARK(BM_BusiestLevelByAutopilot)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
