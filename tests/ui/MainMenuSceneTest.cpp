@@ -196,6 +196,25 @@ TEST_F(MainMenuSceneTest, EveryMainMenuButtonOpensItsScreenAndTheWayBackCloses) 
     }
 }
 
+TEST_F(MainMenuSceneTest, TheGamesNameDropsInFromAboveEachTimeTheMainMenuOpens) {
+    OpenMenu();
+    auto* title = Find("Canvas/MainMenu/Title").GetComponent<engine::RectTransform>();
+    ASSERT_NE(title, nullptr);
+    const engine::Vector2 rest{0, -40};
+    EXPECT_EQ(title->anchoredPosition, rest) << "in place once the loader has handed over";
+
+    ThemesManager::GetThemProgressByItem(*ThemesManager::GetAllThemes().front());  // not a first launch
+    Press("Canvas/MainMenu/Play");
+    engine_->RunFrames(2);
+    ASSERT_FALSE(Shown("Canvas/MainMenu"));
+    Find("MenuManager").GetComponent<MenuManager>()->ShowScreen(1);
+    engine_->RunFrames(1);
+    EXPECT_FLOAT_EQ(title->anchoredPosition.x, 0.0f);
+    EXPECT_GT(title->anchoredPosition.y, 200.0f) << "starts above the top of the screen";
+    RunFramesOf(30, 0.02);  // past its 0.36 s slide
+    EXPECT_EQ(title->anchoredPosition, rest);
+}
+
 TEST_F(MainMenuSceneTest, ThemeCardsAndTheFirstThemesLevelGridAreLaidOut) {
     OpenMenu();
     ThemesManager::GetThemProgressByItem(*ThemesManager::GetAllThemes().front());

@@ -85,9 +85,9 @@ def dim():
     return node("Dim", rect(stretch=True), [image(DIM)])
 
 
-def title(content, layout, size=130, color=GOLD):
+def title(content, layout, size=130, color=GOLD, components=()):
     """A heading with a dark drop shadow, so that it reads over the backdrop's lighter middle."""
-    return node("Title", layout, [], [
+    return node("Title", layout, list(components), [
         label("Shadow", content, rect(position=(6, -6), size=layout["fields"]["sizeDelta"]), size=size,
               color=[0, 0, 0, 0.5]),
         label("Text", content, rect(size=layout["fields"]["sizeDelta"]), size=size, color=color)])
@@ -177,7 +177,10 @@ def main_menu():
                                 [node("Count", rect(stretch=True), [text("0", 60)])])])
     sound = f"{base}/Sound"
     return node(base, rect(stretch=True), [], [
-        title("VEXMOOR", rect((0.5, 1), (0, -40), (1800, 260), pivot=(0.5, 1)), size=230),
+        # The game's name drops in from above the screen each time the main menu opens.
+        title("VEXMOOR", rect((0.5, 1), (0, -40), (1800, 260), pivot=(0.5, 1)), size=230, components=[
+            {"type": "PositionLerpAnimation", "fields": {"initialPos": [0, -320], "finalPos": [0, -40],
+                                                         "animationSpeed": 12, "topbottomAnim": True}}]),
         coin_balance("Coins", rect((0, 1), (60, -60), (470, 140), pivot=(0, 1))),
         button("Sound", rect((1, 1), (-60, -60), (420, 140), pivot=(1, 1)),
                calls(call(canvas(sound, "SoundButtonBehaviour"), "SoundButtonPressed")), color=GREY,
