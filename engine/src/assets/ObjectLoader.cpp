@@ -129,7 +129,8 @@ std::vector<GameObject*> ObjectLoader::BuildScene(const nlohmann::json& document
         Error("expected a scene: {\"objects\": [...]}");
         return {};
     }
-    ReportUnknownKeys(document, {"objects"}, *this);
+    // "renderSettings" is the scene manager's (see SceneManager::ActiveRenderSettings).
+    ReportUnknownKeys(document, {"objects", "renderSettings"}, *this);
     if (!objects->is_array()) {
         LoadPathScope scope(*this, "objects");
         Error("expected an array of objects");

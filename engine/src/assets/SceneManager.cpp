@@ -1,6 +1,7 @@
 #include "engine/assets/SceneManager.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/debug/Log.h"
 #include "engine/scene/World.h"
 #include "src/assets/FileLoadContext.h"
@@ -93,8 +94,27 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     world_.DestroyAllExceptPersistent();
     activeIndex_ = buildIndex;
     activeName_ = name;
+    activeRenderSettings_ = ReadRenderSettings(*document, file);
     Build(*document, file);
     return true;
+}
+
+std::string SceneManager::ReadRenderSettings(const nlohmann::json& document, const std::filesystem::path& file) {
+    if (!document.is_object()) return {};  // the scene's builder reports the shape
+    const auto entry = document.find("renderSettings");
+    if (entry == document.end() || entry->is_null()) return {};
+    FileLoadContext context(assets_, file.string());
+    LoadPathScope scope(context, "renderSettings");
+    const auto path = entry->is_object() ? entry->find("$asset") : entry->end();
+    if (!entry->is_object() || path == entry->end() || !path->is_string()) {
+        context.Error("expected an asset reference: {\"$asset\": \"Settings/...\"}");
+        return {};
+    }
+    // The asset's type is the renderer's to check; a missing or broken file is reported here,
+    // once per load, and the scene draws with the shared settings.
+    const std::string& resourcePath = path->get_ref<const std::string&>();
+    if (context.LoadAsset(resourcePath, typeid(DataAsset)) == nullptr) return {};
+    return resourcePath;
 }
 
 std::vector<GameObject*> SceneManager::Instantiate(const std::filesystem::path& sceneFile) {

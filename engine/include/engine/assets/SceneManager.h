@@ -40,6 +40,10 @@ public:
 
     [[nodiscard]] int ActiveSceneBuildIndex() const { return activeIndex_; }
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeName_; }
+    // The resource path of the render settings the active scene names beside its objects
+    // ({"renderSettings": {"$asset": "Settings/..."}, "objects": [...]}); empty when it names none
+    // or what it names could not be loaded (reported once, at the load).
+    [[nodiscard]] const std::string& ActiveRenderSettings() const { return activeRenderSettings_; }
 
     // Builds the objects of a scene file into the live world without unloading anything; returns
     // the new root objects (empty, after logging, when the file cannot be read). Their creation
@@ -47,6 +51,9 @@ public:
     std::vector<GameObject*> Instantiate(const std::filesystem::path& sceneFile);
 
 private:
+    // The resource path of the data asset the scene's "renderSettings" names, once it loads;
+    // empty (after reporting why) otherwise.
+    [[nodiscard]] std::string ReadRenderSettings(const nlohmann::json& document, const std::filesystem::path& file);
     // Builds a parsed scene into the world as one batch (inside World::BeginBuild ... EndBuild
     // unless a build is already open).
     std::vector<GameObject*> Build(const nlohmann::json& document, const std::filesystem::path& file);
@@ -57,6 +64,7 @@ private:
     std::optional<int> pending_;
     int activeIndex_ = -1;
     std::string activeName_;
+    std::string activeRenderSettings_;
 };
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// Scene-wide lighting and fog, read from the data asset at "Settings/Render". Without that file
-// the defaults below hold.
+// Scene-wide lighting and fog. A scene may name its own settings beside its objects
+// ({"renderSettings": {"$asset": "Settings/Render/Beach"}, "objects": [...]}); a scene that names
+// none, or names one that cannot be used, draws with the shared data asset at "Settings/Render";
+// without that file the defaults below hold.
 class RenderSettings : public DataAsset {
 public:
     static constexpr const char* RESOURCE_PATH = "Settings/Render";
@@ -15,8 +17,8 @@ public:
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     float fogDensity = 0.0f;  // per metre, exponential squared; 0: no fog
 
-    // The running engine's settings asset, or the defaults when there is no such file or no
-    // engine. Valid until the engine goes.
+    // The active scene's settings, else the running engine's shared settings asset, else the
+    // defaults (no such file, or no engine). Valid until the engine goes.
     [[nodiscard]] static const RenderSettings& Current();
 };
 
