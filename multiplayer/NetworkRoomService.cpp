@@ -64,6 +64,9 @@ std::string WithoutLibraryTag(const std::string& line) {
 const NetworkRoomService::TemplateEntry* NetworkRoomService::TemplateFor(std::string_view templateName) {
     static const std::map<std::string, TemplateEntry, std::less<>> templates = {
         {"Beach1", {"Templates/Arena/Beach1", false, true}},
+        // The arena's shared objects: whoever's rider reaches one simulates it. The room keeps
+        // them when their holder leaves (they pass to its master).
+        {"Crate", {"Templates/Arena/Crate", true, false}},
         {"Player", {"Templates/Arena/Player", false, false}},
     };
     const auto found = templates.find(templateName);
@@ -316,7 +319,8 @@ void NetworkRoomService::Publish(engine::GameObject& object) {
     view.viewId = 0;
     view.ownerActor = client_->ActorNumber();
     const engine::Transform& at = object.GetTransform();
-    client_->Spawn(view.templateName, ToPose(at.Position(), at.Rotation()), 0);
+    const TemplateEntry* entry = TemplateFor(view.templateName);
+    client_->Spawn(view.templateName, ToPose(at.Position(), at.Rotation()), 0, entry != nullptr && entry->transferable);
     pendingOwn_.emplace_back(&object);
 }
 
@@ -387,7 +391,7 @@ engine::GameObject* NetworkRoomService::Instantiate(std::string_view templateNam
     engine::GameObject* copy = Materialize(own);
     objects_.erase(0);
     if (copy == nullptr) return nullptr;
-    client_->Spawn(own.templateName, own.pose, own.group);
+    client_->Spawn(own.templateName, own.pose, own.group, copy->GetComponent<RoomView>()->transferable);
     pendingOwn_.emplace_back(copy);
     return copy;
 }

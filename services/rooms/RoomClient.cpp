@@ -233,8 +233,12 @@ struct RoomClient::Impl {
             case wire::Body_Spawned: {
                 const auto* spawned = message.body_as_Spawned();
                 if (!spawned->pose()) return;
-                Spawned copy{spawned->view(), spawned->owner(), std::string(Text(spawned->template_name())),
-                             FromWire(*spawned->pose()), spawned->group()};
+                Spawned copy{spawned->view(),
+                             spawned->owner(),
+                             std::string(Text(spawned->template_name())),
+                             FromWire(*spawned->pose()),
+                             spawned->group(),
+                             spawned->transferable()};
                 views[copy.view].spawned = copy;
                 if (events.spawned) events.spawned(copy);
                 return;
@@ -267,7 +271,9 @@ struct RoomClient::Impl {
             case wire::Body_ViewState: {
                 const auto* state = message.body_as_ViewState();
                 auto found = views.find(state->view());
-                if (found == views.end() || !state->pose()) return;
+                // One relayed just before a hand-over may arrive after it (the states' channel is not
+                // the hand-overs'): only the present owner's states move its puppet.
+                if (found == views.end() || !state->pose() || state->sender() != found->second.spawned.owner) return;
                 ViewState copy{state->view(), FromWire(*state->pose()), {}, state->time()};
                 if (state->parameters()) {
                     for (const wire::Parameter* parameter : *state->parameters()) {
@@ -435,7 +441,7 @@ std::optional<std::string> RoomClient::RoomProperty(const std::string& key) cons
     return found->second;
 }
 
-void RoomClient::Spawn(const std::string& templateName, const Pose& pose, int group) {
+void RoomClient::Spawn(const std::string& templateName, const Pose& pose, int group, bool transferable) {
     Impl& c = *impl_;
     if (!c.InRoom("spawn")) return;
     if (templateName.empty() || templateName.size() > MAX_TEMPLATE_NAME_BYTES || group < 0 || group > MAX_GROUP) {
@@ -448,8 +454,8 @@ void RoomClient::Spawn(const std::string& templateName, const Pose& pose, int gr
         return;
     }
     c.builder.Clear();
-    FinishMessage(c.builder,
-                  wire::CreateSpawnDirect(c.builder, templateName.c_str(), &wirePose, group, c.room.c_str()));
+    FinishMessage(c.builder, wire::CreateSpawnDirect(c.builder, templateName.c_str(), &wirePose, group, c.room.c_str(),
+                                                     transferable));
     c.Send(Channel::Control);
 }
 

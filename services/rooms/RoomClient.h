@@ -28,11 +28,12 @@ struct Pose {
 
 // A networked copy of a template, as created on every client of the room.
 struct Spawned {
-    std::uint32_t view;        // unique on the server, never 0
-    int owner;                 // actor number of the client that simulates it
-    std::string templateName;  // 1 to 128 bytes
-    Pose pose;                 // where it was spawned
-    int group;                 // 0 to 255
+    std::uint32_t view;         // unique on the server, never 0
+    int owner;                  // actor number of the client that simulates it
+    std::string templateName;   // 1 to 128 bytes
+    Pose pose;                  // where it was spawned
+    int group;                  // 0 to 255
+    bool transferable = false;  // another member's ownership request may take it
 };
 
 // One owner state of a view. `time` is seconds of the shared clock (ServerTime()) at which the
@@ -122,11 +123,13 @@ public:
     void SetRoomProperties(const std::map<std::string, std::string>& properties);
     [[nodiscard]] std::optional<std::string> RoomProperty(const std::string& key) const;
 
-    // spawned() follows, on every client of the room (this one too, with the view's id).
-    void Spawn(const std::string& templateName, const Pose& pose, int group);
+    // spawned() follows, on every client of the room (this one too, with the view's id). Only a
+    // transferable view is handed to another member that asks for it.
+    void Spawn(const std::string& templateName, const Pose& pose, int group, bool transferable = false);
     void Despawn(std::uint32_t view);  // our own views only
-    // Requests are granted in the order the server receives them: each hands the view to its
-    // requester, and ownerChanged() reaches every member in that order.
+    // Requests for transferable views are granted in the order the server receives them: each
+    // hands the view to its requester, and ownerChanged() reaches every member in that order. A
+    // request for any other view is refused (nothing changes).
     void RequestOwnership(std::uint32_t view);
     // To the other members of the room (arguments at most 1024 bytes, method 1 to 64 bytes); view 0
     // names no view.

@@ -310,8 +310,9 @@ void RoomCore::Join(Peer& peer, Room& room, bool created) {
     }
     for (const auto& [id, view] : room.views) {
         builder_.Clear();
-        FinishMessage(builder_, wire::CreateSpawnedDirect(builder_, id, static_cast<int>(view.owner),
-                                                          view.templateName.c_str(), &view.pose, view.group));
+        FinishMessage(builder_,
+                      wire::CreateSpawnedDirect(builder_, id, static_cast<int>(view.owner), view.templateName.c_str(),
+                                                &view.pose, view.group, view.transferable));
         SendTo(peer.id, Channel::Control);
         // The last state goes reliably, behind its spawn, so that the puppet never shows up
         // somewhere it is not.
@@ -326,10 +327,21 @@ void RoomCore::Leave(Peer& peer, bool tell) {
     if (!room) return;
     peer.room = nullptr;
     room->members.erase(std::find(room->members.begin(), room->members.end(), peer.id));
+    const bool masterLeft = room->master == peer.id && !room->members.empty();
+    if (masterLeft) room->master = room->members.front();
 
-    // Its views go with it: nobody else simulates them.
+    // Its own views go with it: nobody else simulates them. The shared ones it held stay in the
+    // room, with its master.
     for (auto it = room->views.begin(); it != room->views.end();) {
         if (it->second.owner != peer.id) {
+            ++it;
+            continue;
+        }
+        if (it->second.transferable && !room->members.empty()) {
+            it->second.owner = room->master;
+            builder_.Clear();
+            FinishMessage(builder_, wire::CreateOwnerChanged(builder_, it->first, static_cast<int>(room->master)));
+            SendToRoom(*room, Channel::Control);
             ++it;
             continue;
         }
@@ -342,8 +354,7 @@ void RoomCore::Leave(Peer& peer, bool tell) {
     builder_.Clear();
     FinishMessage(builder_, wire::CreatePlayerLeft(builder_, static_cast<int>(peer.id)));
     SendToRoom(*room, Channel::Control);
-    if (room->master == peer.id && !room->members.empty()) {
-        room->master = room->members.front();
+    if (masterLeft) {
         builder_.Clear();
         FinishMessage(builder_, wire::CreateMasterChanged(builder_, static_cast<int>(room->master)));
         SendToRoom(*room, Channel::Control);
@@ -430,10 +441,12 @@ void RoomCore::Spawn(Peer& peer, const wire::Spawn& spawn) {
     view.templateName = std::string(Text(spawn.template_name()));
     view.pose = *spawn.pose();
     view.group = spawn.group();
+    view.transferable = spawn.transferable();
     viewRooms_[id] = &room;
     builder_.Clear();
-    FinishMessage(builder_, wire::CreateSpawnedDirect(builder_, id, static_cast<int>(peer.id),
-                                                      view.templateName.c_str(), &view.pose, view.group));
+    FinishMessage(builder_,
+                  wire::CreateSpawnedDirect(builder_, id, static_cast<int>(peer.id), view.templateName.c_str(),
+                                            &view.pose, view.group, view.transferable));
     SendToRoom(room, Channel::Control);
 }
 
@@ -453,6 +466,11 @@ void RoomCore::RequestOwnership(Peer& peer, const wire::RequestOwnership& reques
     View* view = FindView(*peer.room, request.view());
     if (!view) return Drop(peer, "ownership request for a view not in its room");
     if (view->owner == peer.id) return;
+    // A player's view is its client's alone: only what its spawner made shareable changes hands.
+    if (!view->transferable) {
+        return Drop(peer,
+                    "ownership request for view " + std::to_string(request.view()) + ", which is not transferable");
+    }
     // First come, first served: each request is granted as it arrives, and every member hears of
     // the hand-overs in that same order.
     view->owner = peer.id;

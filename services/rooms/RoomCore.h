@@ -58,6 +58,7 @@ private:
         std::string templateName;
         wire::Pose pose;
         int group = 0;
+        bool transferable = false;            // ownership requests may move it; fixed at its spawn
         std::vector<std::uint8_t> lastState;  // the relayed ViewState message, empty until the first
     };
     struct Room {

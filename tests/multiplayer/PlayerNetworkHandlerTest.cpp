@@ -153,25 +153,55 @@ TEST_F(PlayerNetworkHandlerTest, TheOwnerAnnouncesItsDeathWithItsViewAndTheOther
     EXPECT_TRUE(room_->calls.empty());
 }
 
-TEST_F(PlayerNetworkHandlerTest, SharedObjectsAskForTheirViewWhenReachedAndThePlayersStayPut) {
-    // A shared box: a trigger volume with BoxNetworking and a view of its own.
-    GameObject& box = GameObject::Create("Box");
-    box.SetActive(false);
-    box.AddComponent<engine::BoxCollider>().SetTrigger(true);
-    box.AddComponent<BoxNetworking>();
-    FakeRoom::GiveView(box, 30, OTHER);
-    box.SetActive(true);
-    GameObject& plainBox = GameObject::Create("PlainBox");
-    plainBox.AddComponent<engine::BoxCollider>().SetTrigger(true);
-    auto& unviewed = plainBox.AddComponent<BoxNetworking>();
+TEST_F(PlayerNetworkHandlerTest, ASharedObjectAsksForItsViewOncePerEntryOfThisClientsPlayer) {
+    // A shared box: a trigger volume with BoxNetworking and a view of its own, held by the other.
+    auto makeBox = [](const char* name, std::uint32_t view) -> BoxNetworking& {
+        GameObject& box = GameObject::Create(name);
+        box.SetActive(false);
+        box.AddComponent<engine::BoxCollider>().SetTrigger(true);
+        auto& networking = box.AddComponent<BoxNetworking>();
+        if (view != 0) FakeRoom::GiveView(box, view, OTHER);
+        box.SetActive(true);
+        return networking;
+    };
+    BoxNetworking& box = makeBox("Box", 30);
+    BoxNetworking& unviewed = makeBox("PlainBox", 0);
 
-    GameObject& other = GameObject::Create("Something");
-    auto& entering = other.AddComponent<engine::BoxCollider>();
-    box.GetComponent<BoxNetworking>()->OnTriggerEnter(entering);
-    unviewed.OnTriggerEnter(entering);
-    EXPECT_EQ(room_->ownershipRequests, std::vector<std::uint32_t>{30}) << "only the object with a view asks";
-    // Reached again (by another rider), it asks again: the room grants requests in turn.
-    box.GetComponent<BoxNetworking>()->OnTriggerEnter(entering);
+    GameObject& mine = SpawnPlayer(10, ME);
+    GameObject& puppet = SpawnPlayer(11, OTHER);
+    engine::Collider& barrel = *Part(mine, "Player/Barrel").GetComponent<engine::Collider>();
+    engine::Collider& bone =
+        *Part(mine, "Player/AnimatedModel/mixamorig:Hips").GetComponentInChildren<engine::Collider>();
+    engine::Collider& puppetBarrel = *Part(puppet, "Player/Barrel").GetComponent<engine::Collider>();
+    GameObject& ground = GameObject::Create("Ground");
+    auto& groundCollider = ground.AddComponent<engine::BoxCollider>();
+
+    // What is not this client's own touches the volume on every client: none of it asks.
+    box.OnTriggerEnter(groundCollider);
+    box.OnTriggerEnter(puppetBarrel);
+    EXPECT_TRUE(room_->ownershipRequests.empty());
+
+    // This client's rider arrives barrel first, then a bone: one entry, one request; only the
+    // object with a view asks.
+    box.OnTriggerEnter(barrel);
+    box.OnTriggerEnter(bone);
+    unviewed.OnTriggerEnter(barrel);
+    EXPECT_EQ(room_->ownershipRequests, std::vector<std::uint32_t>{30});
+
+    // Half out is still in; all out and back again is a new entry, which asks again (someone else
+    // may have taken the box meanwhile: the room settles it in arrival order).
+    box.OnTriggerExit(barrel);
+    box.OnTriggerEnter(barrel);
+    EXPECT_EQ(room_->ownershipRequests.size(), 1u);
+    box.OnTriggerExit(barrel);
+    box.OnTriggerExit(bone);
+    box.OnTriggerEnter(bone);
+    EXPECT_EQ(room_->ownershipRequests, (std::vector<std::uint32_t>{30, 30}));
+
+    // Once the box is this client's, entering it asks for nothing.
+    box.OnTriggerExit(bone);
+    box.Owner().GetComponent<RoomView>()->ownerActor = ME;
+    box.OnTriggerEnter(barrel);
     EXPECT_EQ(room_->ownershipRequests.size(), 2u);
 }
 

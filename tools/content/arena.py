@@ -14,6 +14,12 @@
 - Templates/Arena/Player.json: the networked player ("Player" in the room), the game's player
   template inside a root that makes other clients' copies puppets (PlayerNetworkHandler) and keeps
   them in step with their owner (RoomTransformView: the barrel's pose, the rider's relative to it).
+- Templates/Arena/Crate.json: the arena's shared crate ("Crate" in the room, transferable): a light
+  wooden box the riders push about. Its trigger volume, a little larger than the box, hands it to
+  the client whose rider reaches it (BoxNetworking), whose physics then moves it; RoomTransformView
+  sends its pose from that client, and on the others it is a kinematic puppet following the network.
+  The arena scene's SharedObjects (SharedObjectSpawner) has the room's master spawn one at each of
+  its children, along the course and in the riders' lanes, well past the start line.
 
 Run from the repository root:
 
@@ -29,6 +35,16 @@ import levelrig  # noqa: E402
 from ui import GOLD, label, node, rect  # noqa: E402
 
 LANE_SPACING = 2.5  # metres between the riders' lanes
+CRATE_SIDE = 0.8
+CRATE_MASS = 10.0       # a tenth of the barrel: pushed aside, never a wall
+CRATE_REACH = 0.25      # how far beyond the box its trigger volume reaches on every side
+CRATE_SENDS = 20        # its owner's states a second (the player sends 30: both fit a client's budget)
+# Side view: like the barrel, a crate stays in its lane and turns only about the view axis
+# (frozen: position z, rotation x and y).
+CRATE_CONSTRAINTS = 8 | 16 | 32
+# Where the crates stand: (x along the course, lane). Lanes are the players' (0, +1, -1, +2 ...
+# ArenaLaneSpacing apart); the first is 20 m past the start, where the riders are under way.
+CRATE_PLACES = [(20, 0), (24, 1), (70, -1), (112, 2)]
 DEPTH = 12          # the course's width along the view axis: four lanes and a margin
 COUNTDOWN_SIZE = 300
 
@@ -94,6 +110,7 @@ def arena_rig():
 
     # Spawns a networked player on request, for a screen author to bind; nothing calls it on its own.
     root["children"].append({"name": "GameSetup", "components": [{"type": "GameSetupController"}]})
+    root["children"].append(shared_objects())
 
     game_over_card = find(find(hud["children"], "GameOver")["children"], "Card")
     game_over_card["children"] = [c for c in game_over_card["children"]
@@ -123,6 +140,42 @@ def network_player():
         "children": [{"template": "Templates/Player", "name": "Player"}]}}
 
 
+def crate():
+    half = CRATE_SIDE / 2
+    reach = CRATE_SIDE + 2 * CRATE_REACH
+    return {"object": {"name": "Crate", "components": [
+        {"type": "Rigidbody", "fields": {"mass": CRATE_MASS, "angularDrag": 0.5, "constraints": CRATE_CONSTRAINTS}},
+        {"type": "BoxCollider", "fields": {"size": [CRATE_SIDE] * 3, "center": [0, half, 0]}},
+        {"type": "BoxCollider", "fields": {"size": [reach] * 3, "center": [0, half, 0], "isTrigger": True}},
+        {"type": "BoxNetworking"},
+        {"type": "RoomTransformView", "fields": {"SendsPerSecond": CRATE_SENDS}},
+        # Knocks when a barrel bumps it, as the courses' crates do.
+        {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/WoodImpact"}, "playOnAwake": False,
+                                           "volume": 0.7}},
+        {"type": "OnHitSound", "fields": {
+            "audioSource": {"$ref": "Crate", "component": "AudioSource"},
+            "audioClip": {"$asset": "Sounds/WoodImpact"},
+            "TriggerOnlyOnBarrelHit": True, "DivideSoundBy": 150.0, "destroyOnFirstRun": False}}],
+        "children": [
+            {"name": "Boards", "position": [0, half, 0], "scale": [CRATE_SIDE] * 3, "components": [
+                {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+                {"type": "MeshRenderer", "fields": {
+                    "materials": [{"$asset": "Materials/Pieces/Breakables/CrateBoards"}]}}]},
+            {"name": "Brace", "position": [0, half, -half - 0.01], "rotation": [0, 0, 45],
+             "scale": [CRATE_SIDE * 1.15, 0.1, 0.02], "components": [
+                 {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+                 {"type": "MeshRenderer", "fields": {
+                     "materials": [{"$asset": "Materials/Pieces/Breakables/CrateBrace"}]}}]}]}}
+
+
+def shared_objects():
+    """The places of the arena's crates, spawned through the room by its master."""
+    return {"name": "SharedObjects", "components": [
+        {"type": "SharedObjectSpawner", "fields": {"TemplateName": "Crate"}}],
+        "children": [{"name": f"Crate{i + 1}", "position": [x, 0.02, lane * LANE_SPACING]}
+                     for i, (x, lane) in enumerate(CRATE_PLACES)]}
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
@@ -130,6 +183,7 @@ def main():
     write(os.path.join(assets, "scenes/Arena.json"), {"objects": [arena_rig(), {"template": "Templates/Ads"}]})
     write(os.path.join(assets, "resources/Templates/Arena/Beach1.json"), build(ARENA_COURSE))
     write(os.path.join(assets, "resources/Templates/Arena/Player.json"), network_player())
+    write(os.path.join(assets, "resources/Templates/Arena/Crate.json"), crate())
 
 
 if __name__ == "__main__":

@@ -269,10 +269,11 @@ TEST_F(RoomServerTest, OwnershipRequestsAreGrantedInArrivalOrderAndEveryoneHears
     RecordingClient& a = InRoom("Room1", true);
     RecordingClient& b = InRoom("Room1", false);
     RecordingClient& c = InRoom("Room1", false);
-    a.client->Spawn("Box", TestPose(0), 0);
+    a.client->Spawn("Box", TestPose(0), 0, true);
     ASSERT_TRUE(PumpUntil([&] { return c.spawns.size() == 1 && b.spawns.size() == 1; }));
     const std::uint32_t box = a.spawns[0].view;
     const std::string v = std::to_string(box);
+    EXPECT_TRUE(c.spawns[0].transferable);
 
     b.client->RequestOwnership(box);
     ASSERT_TRUE(PumpUntil([&] { return c.Saw("owner " + v + " " + Actor(b)); }));
@@ -298,6 +299,69 @@ TEST_F(RoomServerTest, OwnershipRequestsAreGrantedInArrivalOrderAndEveryoneHears
     const int last = a.client->View(box)->owner;
     EXPECT_EQ(a.Starting("owner").back(), "owner " + v + " " + std::to_string(last));
     EXPECT_EQ(b.client->View(box)->owner, last);
+}
+
+TEST_F(RoomServerTest, AViewNotMadeTransferableStaysWithItsOwnerWhoeverAsks) {
+    RecordingClient& a = InRoom("Room1", true);
+    RecordingClient& b = InRoom("Room1", false);
+    a.client->Spawn("Player", TestPose(0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return b.spawns.size() == 1; }));
+    const std::uint32_t player = a.spawns[0].view;
+    EXPECT_FALSE(b.spawns[0].transferable);
+
+    b.client->RequestOwnership(player);
+    b.client->RequestOwnership(player);
+    PumpFor(0.1);
+    for (RecordingClient* member : {&a, &b}) {
+        EXPECT_EQ(member->CountStarting("owner"), 0u);
+        EXPECT_EQ(member->client->View(player)->owner, a.client->ActorNumber());
+    }
+    EXPECT_TRUE(ServerLogged("which is not transferable"));
+    EXPECT_TRUE(b.client->IsConnected()) << "asking is no fault: a barrel asks for whatever it touches";
+
+    // The owner's states still reach the other, and the asker's are still not relayed.
+    a.client->SendState({player, TestPose(7), {}, 0});
+    b.client->SendState({player, TestPose(70), {}, 0});
+    ASSERT_TRUE(PumpUntil([&] { return b.states.size() == 1; }));
+    PumpFor(0.05);
+    EXPECT_TRUE(a.states.empty());
+    EXPECT_FLOAT_EQ(b.client->LatestState(player)->pose.position[0], 7);
+}
+
+TEST_F(RoomServerTest, TheSharedViewsOfAMemberWhoLeavesStayInTheRoomWithItsMaster) {
+    RecordingClient& a = InRoom("Room1", true);
+    RecordingClient& b = InRoom("Room1", false);
+    RecordingClient& c = InRoom("Room1", false);
+    a.client->Spawn("Crate", TestPose(1), 0, true);
+    a.client->Spawn("Player", TestPose(2), 0);
+    ASSERT_TRUE(PumpUntil([&] { return b.spawns.size() == 2 && c.spawns.size() == 2; }));
+    const std::uint32_t crate = a.spawns[0].templateName == "Crate" ? a.spawns[0].view : a.spawns[1].view;
+    const std::uint32_t player = a.spawns[0].templateName == "Player" ? a.spawns[0].view : a.spawns[1].view;
+    b.client->RequestOwnership(crate);
+    ASSERT_TRUE(PumpUntil([&] { return a.client->View(crate)->owner == b.client->ActorNumber(); }));
+
+    // The crate's holder leaves: the crate goes to the master, who was there all along.
+    b.client->LeaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return c.Saw("left " + Actor(b)); }));
+    for (RecordingClient* member : {&a, &c}) {
+        ASSERT_TRUE(member->client->View(crate).has_value());
+        EXPECT_EQ(member->client->View(crate)->owner, a.client->ActorNumber());
+    }
+    EXPECT_TRUE(a.client->IsMine(crate));
+
+    // The master leaves: its player goes, the crate stays with the new master.
+    a.client->LeaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return c.Saw("master " + Actor(c)); }));
+    EXPECT_FALSE(c.client->View(player).has_value());
+    ASSERT_TRUE(c.client->View(crate).has_value());
+    EXPECT_TRUE(c.client->IsMine(crate));
+    EXPECT_LT(c.IndexOf("owner " + std::to_string(crate) + " " + Actor(c)), c.IndexOf("master " + Actor(c)));
+    c.client->SendState({crate, TestPose(5), {}, 0});  // its states are relayed now (to whoever joins)
+    RecordingClient& late = InRoom("Room1", false);
+    ASSERT_TRUE(PumpUntil([&] { return late.spawns.size() == 1 && late.states.size() == 1; }));
+    EXPECT_EQ(late.spawns[0].owner, c.client->ActorNumber());
+    EXPECT_TRUE(late.spawns[0].transferable);
+    EXPECT_FLOAT_EQ(late.states[0].pose.position[0], 5);
 }
 
 TEST_F(RoomServerTest, RemoteCallsReachTheOtherMembersWithTheTrueSender) {
