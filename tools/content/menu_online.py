@@ -6,7 +6,8 @@ connection stands. "Find a room" joins any open room or, when none is free, crea
 player who created the room gets "Start", which takes everyone in the room to the arena (build
 index 4). "Cancel" leaves the room. The status line says where the lobby stands (connecting,
 ready, looking, the room's name and how many are in it). StartLobbyController runs the panel,
-StartRoomController the start.
+StartRoomController the start. Beside "Close", the second arena mode, "Tournaments", stands greyed
+and untouchable with "Coming soon" under it (ComingSoonMultiplayer marks it as not yet open).
 
 A library of menu.py: every function takes `kit`, the menu module, for its layout helpers and names.
 """
@@ -54,7 +55,17 @@ def online(kit):
             kit.wide("Start", at(340), kit.calls(kit.call(room, "StartGame")), "Start", color=kit.ORANGE, font=70),
             kit.wide("Close", kit.rect((0.5, 0), (0, 70), (500, 170), pivot=(0.5, 0)), kit.back(), "Close",
                      color=kit.BLUE),
+            coming_soon(kit, "Tournaments", kit.rect((1, 0), (-70, 70), (440, 170), pivot=(1, 0))),
         ])], active=False)
+
+
+def coming_soon(kit, mode, layout):
+    """A mode of the arena that is not open yet: a greyed card that takes no touch."""
+    return kit.node(mode, layout, [kit.image(kit.GREY, "ui/button_wide.png", raycast=False),
+                                   {"type": "ComingSoonMultiplayer"}], [
+        kit.label("Caption", mode, kit.rect((0.5, 1), (0, -22), (420, 70), pivot=(0.5, 1)), size=52, color=kit.SOFT),
+        kit.label("Soon", "Coming soon", kit.rect((0.5, 0), (0, 22), (420, 56), pivot=(0.5, 0)), size=40,
+                  color=kit.SOFT)])
 
 
 def scene_objects(kit):
