@@ -34,7 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from course import SLAB_SIDES, SLAB_TILE, SLAB_TILE_MESH, THICKNESS, dumps  # noqa: E402
-from pieces import mix, noise_table, r4, value_noise  # noqa: E402
+from pieces import box_mesh, mix, noise_table, r4, value_noise  # noqa: E402
 from sprites import encode_png  # noqa: E402
 
 TEXTURES = "textures/themes"  # relative to the assets root
@@ -296,11 +296,267 @@ def ground(out):
             raise SystemExit(f"course.py draws slabs with {missing}, which looks.py does not write")
 
 
+# --- scenery -----------------------------------------------------------------------------------------
+
+def prop(name, shape, material, position, scale=(1, 1, 1), rotation=None):
+    """A piece of scenery: a primitive by name or a mesh by resource path, one material, no
+    collider, out of the shadow map."""
+    mesh = {"mesh": {"$asset": shape}} if "/" in shape else {"primitive": shape}
+    obj = {"name": name, "position": r4(position), "scale": r4(scale), "components": [
+        {"type": "MeshFilter", "fields": mesh},
+        {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material}], "castShadows": False,
+                                            "receiveShadows": False}}]}
+    if rotation is not None:
+        obj["rotation"] = r4(rotation)
+    return obj
+
+
+def group(name, children, position=(0, 0, 0), rotation=None):
+    obj = {"name": name, "position": r4(position), "children": children}
+    if rotation is not None:
+        obj["rotation"] = r4(rotation)
+    return obj
+
+
+def segments(theme):
+    """The segment template repeated along the course, end to end."""
+    return [{"template": f"{BACKDROPS}/{theme}Segment", "name": f"Segment{i + 1}",
+             "position": [FIRST_SEGMENT_X + i * SEGMENT, 0, 0]} for i in range(SEGMENTS)]
+
+
+def long_plane(name, material, z0, z1, y):
+    """A flat strip under the scenery from z0 to z1, as long as all the segments together."""
+    length = SEGMENT * SEGMENTS
+    return prop(name, "Plane", material, (FIRST_SEGMENT_X + length / 2, y, (z0 + z1) / 2),
+                (length / 10, 1, (z1 - z0) / 10))
+
+
+def sun(rotation, color, intensity, strength):
+    return {"name": "Sun", "rotation": r4(rotation), "components": [
+        {"type": "Light", "fields": {"type": 0, "color": r4(list(color) + [1.0]), "intensity": intensity,
+                                     "shadows": True, "shadowStrength": strength}}]}
+
+
+# Beach: dunes and palms along the shore, the sea to the horizon.
+SEA_NOISE = noise_table(77)
+
+
+def sea(u, v):
+    n = grain(SEA_NOISE, u, v, 6)
+    colour = mix((0.10, 0.42, 0.62), (0.22, 0.62, 0.78), n)
+    crest = math.sin(2 * math.pi * (v * 8 + n * 0.7))
+    return mix(colour, (0.92, 0.97, 1.0), smooth(0.9, 1.0, crest) * 0.5)
+
+
+def palm(name, x, z, height, lean):
+    top = height
+    trunk = prop("Trunk", "Cylinder", "Materials/Beach/SceneryBark", (0, height / 2, 0), (0.45, height / 2, 0.45))
+    fronds = [prop(f"Frond{i + 1}", "Sphere", "Materials/Beach/SceneryFrond",
+                   (1.4 * math.cos(math.radians(a)), top - 0.3, 1.4 * math.sin(math.radians(a))),
+                   (3.2, 0.35, 0.9), (0, -a, -18)) for i, a in enumerate((0, 72, 144, 216, 288))]
+    nuts = prop("Nuts", "Sphere", "Materials/Beach/SceneryBark", (0, top - 0.5, 0), (0.8, 0.6, 0.8))
+    return group(name, [trunk, group("Crown", fronds + [nuts])], (x, -1.0, z), (0, 0, lean))
+
+
+def beach_segment():
+    return group("BeachSegment", [
+        prop("Dune1", "Sphere", "Materials/Beach/ScenerySand", (8, -1.6, 16), (26, 5.5, 9)),
+        prop("Dune2", "Sphere", "Materials/Beach/ScenerySand", (28, -1.8, 12), (18, 4.0, 6)),
+        prop("Dune3", "Sphere", "Materials/Beach/ScenerySandFar", (20, -2.6, 22), (34, 6.5, 8)),
+        prop("Grass1", "Sphere", "Materials/Beach/SceneryFrond", (6, 0.9, 13.5), (5, 0.6, 2)),
+        palm("Palm1", 14, 13, 6.5, 8),
+        palm("Palm2", 31, 18, 8.0, -6),
+        palm("Palm3", 35, 11, 5.0, 12),
+    ])
+
+
+def beach(out):
+    out.material("Beach", "ScenerySand", [0.94, 0.84, 0.6])
+    out.material("Beach", "ScenerySandFar", [0.86, 0.78, 0.58])
+    out.material("Beach", "SceneryBark", [0.55, 0.42, 0.28])
+    out.material("Beach", "SceneryFrond", [0.25, 0.58, 0.25])
+    out.material("Beach", "ScenerySea", [1, 1, 1], out.picture("sea", 64, 64, sea))
+    return {
+        "sky": [(0.0, (0.36, 0.62, 0.76)), (0.46, (0.84, 0.92, 0.97)), (0.7, (0.5, 0.74, 0.93)),
+                (1.0, (0.22, 0.52, 0.86))],
+        "ambient": (0.46, 0.48, 0.54), "fog": 0.006,
+        "sun": sun((58, -25, 0), (1.0, 0.95, 0.82), 1.15, 0.8),
+        "far": [long_plane("Shore", "Materials/Beach/ScenerySand", 6, 26, -1.0),
+                long_plane("Sea", "Materials/Beach/ScenerySea", 24, 160, -1.3)],
+        "segment": beach_segment(),
+    }
+
+
+# City: towers with lit windows at dusk, lamp posts along the street, a bridge over the avenue.
+WINDOW_NOISE = noise_table(78)
+
+
+def windows(u, v):
+    """16 m of facade: 8 windows across at 2 m, 4 storeys of 4 m; about half of them lit."""
+    column, storey = int(u * 8), int(v * 4)
+    lit = value_noise(WINDOW_NOISE, (column + 0.5) / 8, (storey + 0.5) / 4)
+    wu, wv = fract(u * 8), fract(v * 4)
+    wall = mix((0.16, 0.17, 0.24), (0.22, 0.22, 0.30), value_noise(WINDOW_NOISE, fract(u * 2), fract(v * 2)))
+    if 0.2 < wu < 0.8 and 0.3 < wv < 0.8:
+        if lit > 0.5:
+            return mix((1.0, 0.78, 0.42), (1.0, 0.92, 0.7), (wv - 0.3) * 2)
+        return (0.10, 0.12, 0.2)
+    return wall
+
+
+TOWERS = {"TowerA": (10, 16, 10), "TowerB": (14, 10, 12), "TowerC": (8, 24, 8)}
+
+
+def lamp(name, x):
+    return group(name, [prop("Pole", "Cylinder", "Materials/City/SceneryPole", (0, 2.5, 0), (0.18, 2.5, 0.18)),
+                        prop("Arm", "Cube", "Materials/City/SceneryPole", (-0.6, 4.95, 0), (1.3, 0.12, 0.12)),
+                        prop("Lamp", "Sphere", "Materials/City/SceneryLamp", (-1.15, 4.8, 0), (0.5, 0.3, 0.5))],
+                 (x, -1.0, 10))
+
+
+def city_segment():
+    towers = [
+        prop("Tower1", f"{MESHES}/TowerA", "Materials/City/SceneryWindows", (3, 7, 46)),
+        prop("Tower2", f"{MESHES}/TowerB", "Materials/City/SceneryWindows", (14, 4, 40)),
+        prop("Tower3", f"{MESHES}/TowerC", "Materials/City/SceneryWindows", (24, 11, 58)),
+        prop("Tower4", f"{MESHES}/TowerB", "Materials/City/SceneryWindows", (33, 4, 56)),
+        prop("Tower5", f"{MESHES}/TowerA", "Materials/City/SceneryWindows", (37, 7, 44)),
+    ]
+    bridge = group("Bridge", [
+        prop("Deck", "Cube", "Materials/City/SceneryBridge", (0, 9, 0), (34, 1.4, 6)),
+        prop("Rail", "Cube", "Materials/City/SceneryPole", (0, 10.2, -2.8), (34, 0.9, 0.2)),
+        prop("Pier1", "Cylinder", "Materials/City/SceneryBridge", (-12, 4, 0), (2.2, 5, 2.2)),
+        prop("Pier2", "Cylinder", "Materials/City/SceneryBridge", (12, 4, 0), (2.2, 5, 2.2)),
+        prop("Lights", "Cube", "Materials/City/SceneryLamp", (0, 8.2, -3.05), (34, 0.12, 0.05)),
+    ], (20, -4.5, 32))
+    return group("CitySegment", towers + [bridge, lamp("Lamp1", 8), lamp("Lamp2", 28), lamp("Lamp3", 48)])
+
+
+def city(out):
+    out.material("City", "SceneryWindows", [1, 1, 1], out.picture("windows", 128, 128, windows), shader="Unlit")
+    out.material("City", "SceneryLamp", [1.0, 0.86, 0.55], shader="Unlit")
+    out.material("City", "SceneryPole", [0.22, 0.23, 0.27])
+    out.material("City", "SceneryBridge", [0.48, 0.44, 0.46])
+    out.material("City", "SceneryStreet", [0.26, 0.25, 0.3])
+    for name, size in TOWERS.items():
+        out.resource(f"{MESHES}/{name}", box_mesh(size, tile=16.0))
+    return {
+        "sky": [(0.0, (0.24, 0.21, 0.28)), (0.3, (0.56, 0.38, 0.4)), (0.46, (0.99, 0.62, 0.38)),
+                (0.6, (0.84, 0.47, 0.5)), (0.8, (0.42, 0.28, 0.5)), (1.0, (0.16, 0.14, 0.34))],
+        "ambient": (0.44, 0.38, 0.5), "fog": 0.012,
+        "sun": sun((14, -55, 0), (1.0, 0.66, 0.42), 1.0, 0.7),
+        "far": [long_plane("Street", "Materials/City/SceneryStreet", 6, 80, -1.0)],
+        "segment": city_segment(),
+    }
+
+
+# Factory: chimneys with smoke, gantries, tanks and pipes in a haze.
+def chimney(name, x, z, height):
+    smoke = {"name": "Smoke", "position": [0, height + 0.5, 0], "rotation": [-90, 0, 0], "components": [
+        {"type": "ParticleSystem", "fields": {"emissionRateOverTime": 2.5, "startLifetime": 7, "startSize": 3.5,
+                                              "startSpeed": 1.6, "shapeAngle": 14, "maxParticles": 24,
+                                              "startColor": [0.62, 0.62, 0.6, 0.45], "randomSeed": round(x * 7)}}]}
+    return group(name, [
+        prop("Stack", "Cylinder", "Materials/Factory/SceneryBrick", (0, height / 2, 0), (2.4, height / 2, 2.4)),
+        prop("Band", "Cylinder", "Materials/Factory/SceneryBand", (0, height - 2.5, 0), (2.6, 0.5, 2.6)),
+        smoke], (x, -1.0, z))
+
+
+def gantry(name, x, z):
+    return group(name, [
+        prop("LegFront", "Cube", "Materials/Factory/SceneryGirder", (-6, 5, 0), (0.6, 12, 0.6)),
+        prop("LegBack", "Cube", "Materials/Factory/SceneryGirder", (6, 5, 0), (0.6, 12, 0.6)),
+        prop("Beam", "Cube", "Materials/Factory/SceneryGirder", (0, 11, 0), (14, 0.9, 0.9)),
+        prop("Brace", "Cube", "Materials/Factory/SceneryGirder", (0, 8.5, 0), (13, 0.3, 0.3), (0, 0, 20)),
+        prop("Trolley", "Cube", "Materials/Factory/SceneryHazard", (2, 10.1, 0), (1.6, 1.0, 1.4)),
+        prop("Cable", "Cube", "Materials/Factory/SceneryPipe", (2, 8.1, 0), (0.08, 3.2, 0.08)),
+    ], (x, -1.0, z))
+
+
+def tank(name, x, z, radius, height):
+    return group(name, [
+        prop("Shell", "Cylinder", "Materials/Factory/SceneryTank", (0, height / 2, 0), (radius * 2, height / 2, radius * 2)),
+        prop("Dome", "Sphere", "Materials/Factory/SceneryTank", (0, height, 0), (radius * 2, radius * 0.8, radius * 2)),
+        prop("Ring", "Cylinder", "Materials/Factory/SceneryGirder", (0, height * 0.7, 0),
+             (radius * 2 + 0.2, 0.15, radius * 2 + 0.2)),
+    ], (x, -1.0, z))
+
+
+def factory_segment():
+    # The pipes run the segment's whole length, so that the segments join into unbroken runs.
+    pipes = [prop("PipeLow", "Cylinder", "Materials/Factory/SceneryPipe", (SEGMENT / 2, 0.2, 14),
+                  (0.7, SEGMENT / 2, 0.7), (0, 0, 90)),
+             prop("PipeHigh", "Cylinder", "Materials/Factory/SceneryRustPipe", (SEGMENT / 2, 9.5, 20),
+                  (1.1, SEGMENT / 2, 1.1), (0, 0, 90))]
+    supports = [prop(f"Support{i + 1}", "Cube", "Materials/Factory/SceneryGirder", (x, 4, 20), (0.5, 10, 0.5))
+                for i, x in enumerate((5, 25))]
+    return group("FactorySegment", pipes + supports + [
+        chimney("Chimney1", 12, 48, 22),
+        tank("Tank1", 30, 34, 3.5, 9),
+        tank("Tank2", 38, 40, 2.5, 12),
+        gantry("Gantry1", 18, 28),
+        prop("Hall", "Cube", "Materials/Factory/SceneryHall", (25, 5, 60), (36, 14, 10)),
+    ])
+
+
+def factory(out):
+    out.material("Factory", "SceneryBrick", [0.52, 0.3, 0.24])
+    out.material("Factory", "SceneryBand", [0.88, 0.86, 0.8])
+    out.material("Factory", "SceneryGirder", [0.36, 0.38, 0.4])
+    out.material("Factory", "SceneryHazard", [0.95, 0.74, 0.12])
+    out.material("Factory", "SceneryPipe", [0.5, 0.55, 0.55])
+    out.material("Factory", "SceneryRustPipe", [0.6, 0.36, 0.22])
+    out.material("Factory", "SceneryTank", [0.56, 0.62, 0.56])
+    out.material("Factory", "SceneryHall", [0.3, 0.32, 0.33])
+    out.material("Factory", "SceneryFloor", [0.3, 0.3, 0.3])
+    return {
+        "sky": [(0.0, (0.34, 0.34, 0.32)), (0.46, (0.68, 0.68, 0.6)), (0.75, (0.52, 0.55, 0.52)),
+                (1.0, (0.36, 0.4, 0.42))],
+        "ambient": (0.42, 0.43, 0.4), "fog": 0.016,
+        "sun": sun((42, 18, 0), (0.9, 0.88, 0.78), 0.75, 0.55),
+        "far": [long_plane("Floor", "Materials/Factory/SceneryFloor", 6, 80, -1.0)],
+        "segment": factory_segment(),
+    }
+
+
+LOOKS = {"Beach": beach, "City": city, "Factory": factory}
+
+
+def horizon(sky):
+    """The sky's colour at the horizon: its stop nearest the middle of the screen."""
+    return min(sky, key=lambda stop: abs(stop[0] - 0.46))[1]
+
+
+def theme_scene(theme, look):
+    gradient = [{"position": p, "color": r4(list(c) + [1.0])} for p, c in look["sky"]]
+    rig = {"template": "Templates/LevelRig", "overrides": [
+        {"path": "Main Camera", "components": [{"type": "Camera", "fields": {
+            "clearFlags": 3, "backgroundGradient": gradient,
+            "backgroundColor": r4(list(horizon(look["sky"])) + [1.0])}}]},
+        # The theme's own sun is the backdrop's; the rig's would be found first.
+        {"path": "Sun", "components": [{"type": "Light", "enabled": False}]}]}
+    return {"renderSettings": {"$asset": f"{SETTINGS}/{theme}"},
+            "objects": [rig, {"template": "Templates/Ads"}, {"template": f"{BACKDROPS}/{theme}"}]}
+
+
+def backdrops(out):
+    for theme, make in LOOKS.items():
+        look = make(out)
+        out.resource(f"{BACKDROPS}/{theme}Segment", {"object": look["segment"]})
+        out.resource(f"{BACKDROPS}/{theme}", {"object": group(
+            "Backdrop", [look["sun"], group("Far", look["far"]), group("Segments", segments(theme))])})
+        out.resource(f"{SETTINGS}/{theme}", {"type": "RenderSettings", "fields": {
+            "ambientColor": r4(list(look["ambient"]) + [1.0]),
+            "fogColor": r4(list(horizon(look["sky"])) + [1.0]), "fogDensity": look["fog"]}})
+        out.files[f"scenes/{theme}.json"] = theme_scene(theme, look)
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     out = Output()
     ground(out)
+    backdrops(out)
     out.write(sys.argv[1])
 
 
