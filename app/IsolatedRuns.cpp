@@ -10,7 +10,9 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
+#include "engine/math/Random.h"
 #include "engine/platform/DataFolders.h"
+#include "levelobjects/ChallengeDownGroundScript.h"
 #include "multiplayer/RoomService.h"
 #include "progress/GameData.h"
 #include "progress/LevelManager.h"
@@ -18,6 +20,16 @@
 #include "progress/ThemesManager.h"
 
 namespace vexmoor {
+
+namespace {
+
+// The process-wide random numbers as the process starts, before anything draws from them. Every
+// run starts them from here (a launcher's stones and the descending challenge's pieces are drawn
+// from them), so that a recording replays as it was ridden, as in a fresh process, whatever ran
+// before it.
+const engine::Random FRESH_SHARED_RANDOM = engine::Random::Shared();
+
+}  // namespace
 
 IsolatedRuns::IsolatedRuns(std::filesystem::path assets)
     : assets_(std::move(assets)), previousRoot_(engine::DataFolders::Root()) {
@@ -47,6 +59,8 @@ void IsolatedRuns::ResetProcessState() {
     LevelManager::ResetForTests();
     MyGameManager::ResetForTests();
     RoomService::Install(nullptr);
+    engine::Random::Shared() = FRESH_SHARED_RANDOM;
+    ChallengeDownGroundScript::ResetForTests();
 }
 
 void IsolatedRuns::BeginRun() {
