@@ -8,18 +8,34 @@
 // buttons laid out over the whole screen), 1 the same under a translucent panel covering the
 // whole screen (the game-over and level-complete screens), the dearest case for a software
 // rasteriser, which blends every pixel once more.
+//
+// BM_ThemeLevel plays a real level of each theme in the same window: the theme's scene (its sky,
+// fog, backdrop and HUD) with its third level, the autopilot riding from the fly-by to the finish
+// or a fall at difficulty 1. Each sample is one whole frame of the game (the simulation, the
+// autopilot, the draw and the swap), timed between the ends of consecutive frames, the first
+// WARM_UP_FRAMES left out. Arguments: the theme (0 Beach, 1 City, 2 Factory) and the quality
+// level; same goals.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/IsolatedRuns.h"
+#include "app/LevelRun.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/debug/Log.h"
 #include "engine/math/Color32.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -174,6 +190,76 @@ BENCHMARK(BM_FiveHundredLitCubes)
     ->Args({engine::QualitySettings::LOW, 1})
     ->Args({engine::QualitySettings::NORMAL, 0})
     ->Args({engine::QualitySettings::NORMAL, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+const char* const THEME_SCENES[] = {"Beach", "City", "Factory"};
+constexpr int THEME_LEVEL = 2;  // the third level of the theme
+
+void BM_ThemeLevel(benchmark::State& state) {
+    ::setenv("LP_NUM_THREADS", "2", 1);
+    if (vexmoor::testsupport::XvfbDisplay::Shared() == nullptr) {
+        state.SkipWithError(vexmoor::testsupport::XvfbDisplay::FailureReason().c_str());
+        return;
+    }
+    const char* scene = THEME_SCENES[state.range(0)];
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vexmoor-renderbench-" + std::to_string(::getpid()));
+    engine::DataFolders::SetRoot(root);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);  // the run's state lines would flood the report
+    std::vector<double> milliseconds;
+    vexmoor::LevelRunResult result;
+    int drawCalls = 0;
+    for (auto _ : state) {
+        vexmoor::IsolatedRuns::ResetProcessState();
+        engine::Engine game(engine::EngineSettings{.headless = true,
+                                                   .window = true,
+                                                   .windowWidth = 1280,
+                                                   .windowHeight = 720,
+                                                   .assetsRoot = VEXMOOR_ASSETS_DIR});
+        if (engine::RenderSystem::Current() == nullptr) {
+            state.SkipWithError("no window could be opened");
+            break;
+        }
+        engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(1)));
+        vexmoor::LevelRunOptions options;
+        options.buildIndex = game.Scenes().BuildIndexOf(scene);
+        options.level = THEME_LEVEL;
+        options.difficulty = 1;
+        options.autopilot = vexmoor::AutopilotSettings{};
+        milliseconds.clear();
+        auto last = std::chrono::steady_clock::now();
+        options.watch = [&](const vexmoor::MyGameManager&, int frames) {
+            const auto now = std::chrono::steady_clock::now();
+            if (frames > WARM_UP_FRAMES)
+                milliseconds.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            return true;
+        };
+        vexmoor::LevelRun run(game, options);
+        result = run.Run();
+        drawCalls = engine::RenderSystem::Current()->LastFrameStats().drawCalls;
+    }
+    vexmoor::IsolatedRuns::ResetProcessState();
+    engine::DataFolders::ResetRoot();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    if (milliseconds.empty()) {
+        if (!state.error_occurred()) state.SkipWithError(("the run never started: " + result.error).c_str());
+        return;
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
+    state.counters["frames"] = static_cast<double>(milliseconds.size());
+    state.counters["finished"] = result.Finished() ? 1 : 0;
+    state.counters["draw_calls"] = drawCalls;
+    state.SetLabel(std::string(scene) + " level " + std::to_string(THEME_LEVEL + 1) + ", quality " +
+                   engine::QualitySettings::LevelName(static_cast<int>(state.range(1))));
+}
+BENCHMARK(BM_ThemeLevel)
+    ->ArgNames({"theme", "quality"})
+    ->ArgsProduct({{0, 1, 2}, {engine::QualitySettings::LOW, engine::QualitySettings::NORMAL}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
