@@ -362,6 +362,316 @@ def magnet_hum(rng):
     return normalize(out, 0.7)
 
 
+# --- hazards, breakables and props ----------------------------------------------------------------
+
+def saw_whine(rng):
+    """A circular saw running free, as a 1 s loop: a high blade whine with its harmonics, the teeth
+    buzzing at 60 Hz through it, and a hiss of cut air. Whole-hertz tones only."""
+    length = 1.0
+    n = samples_for(length)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        teeth = 0.7 + 0.3 * math.sin(TWO_PI * 60.0 * t)
+        whine = (math.sin(TWO_PI * 1850.0 * t) + 0.45 * math.sin(TWO_PI * 3700.0 * t)
+                 + 0.25 * math.sin(TWO_PI * 2777.0 * t) + 0.12 * math.sin(TWO_PI * 5551.0 * t))
+        body = 0.5 * math.sin(TWO_PI * 120.0 * t) + 0.25 * math.sin(TWO_PI * 240.0 * t)
+        out[i] = whine * teeth * 0.6 + body
+    air = crossfade_loop(bandpass(noise(rng, length + 0.1), 4200.0, 0.8), 0.1)
+    out = [o + 0.35 * a for o, a in zip(out, air)]
+    return normalize(out, 0.75)
+
+
+def wrench_throw(rng):
+    """The wrench thrower firing: a latch snapping, the spring arm's deep thunk and the wrench
+    whooshing away as it tumbles."""
+    length = 0.6
+    out = silence(length)
+    latch = highpass(noise(rng, 0.012), 2500.0)
+    mix(out, apply(latch, decay_env(0.012, 0.003, attack=0.0003)), gain=0.9)
+    mix(out, partials(1.0, 0.25, [(1450, 0.4, 0.03), (2310, 0.25, 0.02)]), gain=0.6)
+    thunk = sweep(lambda t: 85.0 * (1.0 + 0.8 * math.exp(-t / 0.02)), 0.35)
+    mix(out, apply(thunk, decay_env(0.35, 0.06, attack=0.001)), at_seconds=0.01, gain=1.0)
+    whoosh_length = 0.45
+    whoosh = bandpass(noise(rng, whoosh_length),
+                      lambda i: 500.0 + 1800.0 * math.sin(math.pi * min(1.0, i / (whoosh_length * RATE))), 1.5)
+    # The tumbling wrench chops the air about 14 times a second.
+    env = [math.sin(math.pi * i / len(whoosh)) * (0.6 + 0.4 * abs(math.sin(TWO_PI * 7.0 * i / RATE)))
+           for i in range(len(whoosh))]
+    mix(out, apply(whoosh, env), at_seconds=0.06, gain=1.3)
+    return fade(normalize(out, 0.85), fade_out=0.06)
+
+
+def spike_roll(rng):
+    """A heavy spiked ball rolling, as a 1 s loop: a low rumble and its spikes biting the ground
+    eight times a second. The game sets the volume from the ball's speed, up to 1 at full speed,
+    so the file itself is quiet."""
+    length = 1.0
+    rumble = crossfade_loop(lowpass(noise(rng, length + 0.1), 180.0), 0.1)
+    out = [3.0 * v for v in rumble]
+    for k in range(8):
+        at = k / 8.0 + rng.uniform(-0.008, 0.008)
+        bite = bandpass(noise(rng, 0.06), rng.uniform(600.0, 900.0), 2.0)
+        mix(out, apply(bite, decay_env(0.06, 0.012, attack=0.001)), at_seconds=at % length, gain=0.9, wrap=True)
+        knock = sweep(lambda t: 70.0 * (1.0 + 0.5 * math.exp(-t / 0.01)), 0.08)
+        mix(out, apply(knock, decay_env(0.08, 0.02, attack=0.001)), at_seconds=at % length, gain=0.5, wrap=True)
+    return normalize(out, 0.45)
+
+
+def heavy_thud(rng):
+    """A heavy steel ball striking: a deep thud with the short ring of its spikes."""
+    length = 0.7
+    out = silence(length)
+    thud = sweep(lambda t: 55.0 * (1.0 + 1.2 * math.exp(-t / 0.015)), length)
+    mix(out, apply(thud, decay_env(length, 0.08, attack=0.001)), gain=1.0)
+    punch = lowpass(noise(rng, 0.05), 900.0)
+    mix(out, apply(punch, decay_env(0.05, 0.01, attack=0.0005)), gain=1.6)
+    ring = partials(520.0, length, [(1.0, 0.3, 0.12), (2.73, 0.2, 0.08), (5.1, 0.1, 0.04)])
+    mix(out, ring, gain=0.5)
+    return fade(normalize(out, 0.9), fade_out=0.08)
+
+
+def wall_grind(rng):
+    """A steel wall sliding in its slot, as a 1 s loop: a grinding scrape over the rumble of its
+    drive, juddering a little. Whole-hertz hum, folded noise."""
+    length = 1.0
+    n = samples_for(length)
+    grit = bandpass(noise(rng, length + 0.1), 1600.0, 1.4)
+    judder = lowpass(noise(rng, length + 0.1), 12.0)
+    top = max(abs(j) for j in judder) or 1.0
+    scrape_ = [g * (0.55 + 0.45 * j / top) for g, j in zip(grit, judder)]
+    low = lowpass(noise(rng, length + 0.1), 200.0)
+    noisy = crossfade_loop([s + 1.5 * l for s, l in zip(scrape_, low)], 0.1)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        out[i] = noisy[i] + 0.25 * (math.sin(TWO_PI * 55.0 * t) + 0.5 * math.sin(TWO_PI * 110.0 * t)) * (
+            1.0 + 0.3 * math.sin(TWO_PI * 6.0 * t))
+    return normalize(out, 0.8)
+
+
+def stairs_drop(rng):
+    """A set of stair slabs letting go: the latch's clunk, then the slabs sliding down their
+    guides with a falling hydraulic hiss."""
+    length = 0.9
+    out = silence(length)
+    clunk = sweep(lambda t: 110.0 * (1.0 + 0.6 * math.exp(-t / 0.01)), 0.25)
+    mix(out, apply(clunk, decay_env(0.25, 0.04, attack=0.001)), gain=1.0)
+    mix(out, partials(1.0, 0.3, [(740, 0.35, 0.05), (1230, 0.2, 0.03)]), gain=0.6)
+    hiss_length = 0.8
+    hiss = bandpass(noise(rng, hiss_length), lambda i: 2600.0 - 1800.0 * i / (hiss_length * RATE), 1.2)
+    env = [min(1.0, i / (0.05 * RATE)) * math.exp(-i / (0.35 * RATE)) for i in range(len(hiss))]
+    mix(out, apply(hiss, env), at_seconds=0.04, gain=0.9)
+    return fade(normalize(out, 0.85), fade_out=0.1)
+
+
+def lift_up(rng):
+    """The fork-lift's motor taking the load at the bottom: a short rising electric whine (short,
+    since the lift starts it again at every physics step it spends below its turn)."""
+    length = 0.2
+    out = silence(length)
+    whine = sweep(lambda t: 160.0 + 500.0 * t, length, shape=lambda p: math.sin(p) + 0.5 * math.sin(2 * p)
+                  + 0.3 * math.sin(3 * p))
+    mix(out, apply(whine, adsr(length - 0.08, 0.03, 0.05, 0.8, 0.08)), gain=0.7)
+    brush = bandpass(noise(rng, length), 3000.0, 1.0)
+    mix(out, apply(brush, decay_env(length, 0.15, attack=0.02)), gain=0.3)
+    return fade(normalize(out, 0.8), fade_out=0.04)
+
+
+def lift_down(rng):
+    """The fork-lift letting go at the top: a valve's clack and a falling hiss of oil."""
+    length = 0.2
+    out = silence(length)
+    clack = highpass(noise(rng, 0.01), 1800.0)
+    mix(out, apply(clack, decay_env(0.01, 0.003, attack=0.0003)), gain=1.0)
+    hiss = bandpass(noise(rng, length), lambda i: 3000.0 - 2000.0 * i / (length * RATE), 1.5)
+    mix(out, apply(hiss, decay_env(length, 0.12, attack=0.01)), gain=1.0)
+    return fade(normalize(out, 0.8), fade_out=0.04)
+
+
+def robot_buzz(rng):
+    """A hovering robot, as a 1 s loop: its rotor chopping the air 40 times a second over a
+    motor drone, with a servo whine wavering in it. Whole-hertz tones only."""
+    length = 1.0
+    n = samples_for(length)
+    air = crossfade_loop(bandpass(noise(rng, length + 0.1), 900.0, 0.9), 0.1)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        chop = 0.45 + 0.55 * max(0.0, math.sin(TWO_PI * 40.0 * t)) ** 2
+        drone = math.sin(TWO_PI * 120.0 * t) + 0.5 * math.sin(TWO_PI * 240.0 * t) + 0.3 * math.sin(TWO_PI * 360.0 * t)
+        servo = 0.2 * math.sin(TWO_PI * 950.0 * t + 3.0 * math.sin(TWO_PI * 2.0 * t))
+        out[i] = 1.2 * air[i] * chop + 0.35 * drone * chop + servo
+    return normalize(out, 0.7)
+
+
+def buzzer_zap(rng):
+    """A live buzzer, as a 1 s loop: a harsh 100 Hz electric buzz crackling with sparks, and a
+    few sharper zaps. Whole-hertz tones only."""
+    length = 1.0
+    n = samples_for(length)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        buzz = sum(math.sin(TWO_PI * 100.0 * h * t) * 0.8 ** h for h in range(1, 12))
+        out[i] = 0.35 * buzz * (1.0 + 0.25 * math.sin(TWO_PI * 5.0 * t))
+    for _ in range(18):
+        at = rng.uniform(0.0, length)
+        spark_length = rng.uniform(0.004, 0.015)
+        spark = highpass(noise(rng, spark_length), 3000.0)
+        mix(out, apply(spark, decay_env(spark_length, spark_length / 3.0, attack=0.0002)), at_seconds=at,
+            gain=rng.uniform(0.4, 1.0), wrap=True)
+    for at in (0.18, 0.63):
+        zap_length = 0.09
+        zap = bandpass(noise(rng, zap_length), lambda i: 5000.0 - 3500.0 * i / (zap_length * RATE), 3.0)
+        mix(out, apply(zap, decay_env(zap_length, 0.03, attack=0.001)), at_seconds=at, gain=2.0, wrap=True)
+    return normalize(out, 0.75)
+
+
+def glass_shards(rng, out, at, count, level):
+    """Pieces of glass tinkling down after `at`: short bright rings at random pitches."""
+    for _ in range(count):
+        when = at + rng.uniform(0.0, 0.5) ** 1.5
+        freq = rng.uniform(2800.0, 6500.0)
+        mix(out, partials(freq, 0.12, [(1.0, 1.0, 0.02), (1.47, 0.5, 0.012)]), at_seconds=when,
+            gain=level * rng.uniform(0.3, 1.0))
+
+
+def glass_crash(rng):
+    """A lamp post crashing down: the steel pole's clang on the road and its lamp shattering."""
+    length = 0.95
+    out = silence(length)
+    clang = partials(240.0, length, [(1.0, 0.7, 0.2), (2.41, 0.55, 0.14), (3.9, 0.35, 0.08), (6.2, 0.2, 0.04)])
+    mix(out, clang, gain=0.7)
+    thud = sweep(lambda t: 80.0 * (1.0 + 0.8 * math.exp(-t / 0.015)), 0.3)
+    mix(out, apply(thud, decay_env(0.3, 0.05, attack=0.001)), gain=0.8)
+    burst = highpass(noise(rng, 0.2), 3500.0)
+    mix(out, apply(burst, decay_env(0.2, 0.05, attack=0.001)), at_seconds=0.01, gain=0.9)
+    glass_shards(rng, out, 0.02, 26, 0.35)
+    return fade(normalize(out, 0.85), fade_out=0.1)
+
+
+def bucket_clatter(rng):
+    """A tin bucket landing and falling apart: clangs of thin metal bouncing and rattling."""
+    length = 0.95
+    out = silence(length)
+    at, level = 0.0, 1.0
+    while at < 0.75:
+        base = 430.0 * rng.uniform(0.85, 1.2)
+        tin = partials(base, 0.3, [(1.0, 0.6, 0.06), (2.14, 0.5, 0.045), (3.57, 0.35, 0.03), (5.3, 0.2, 0.02)])
+        mix(out, tin, at_seconds=at, gain=level)
+        tap = highpass(noise(rng, 0.01), 2000.0)
+        mix(out, apply(tap, decay_env(0.01, 0.003, attack=0.0003)), at_seconds=at, gain=0.6 * level)
+        at += rng.uniform(0.06, 0.16) * (1.0 - 0.4 * at)
+        level *= 0.72
+    return fade(normalize(out, 0.85), fade_out=0.08)
+
+
+def splinters(rng, out, at, spread, count, level):
+    """Wood splitting: a spatter of hard, dry cracks through the mid-range."""
+    for _ in range(count):
+        when = at + rng.uniform(0.0, spread)
+        crack_length = rng.uniform(0.01, 0.035)
+        snap = bandpass(noise(rng, crack_length), rng.uniform(900.0, 2600.0), 2.5)
+        mix(out, apply(snap, decay_env(crack_length, crack_length / 4.0, attack=0.0004)), at_seconds=when,
+            gain=level * rng.uniform(0.4, 1.0))
+
+
+def crate_break(rng):
+    """A crate smashing: a hollow crunch, its boards splitting and the pieces knocking down."""
+    length = 0.85
+    out = silence(length)
+    crunch = lowpass(noise(rng, 0.15), 700.0)
+    mix(out, apply(crunch, decay_env(0.15, 0.04, attack=0.001)), gain=2.2)
+    mix(out, partials(1.0, 0.4, [(150, 0.6, 0.06), (270, 0.45, 0.045), (450, 0.3, 0.03)]), gain=0.8)
+    splinters(rng, out, 0.0, 0.18, 14, 0.9)
+    for k in range(4):
+        at = 0.22 + 0.12 * k + rng.uniform(0.0, 0.05)
+        knock = partials(1.0, 0.15, [(rng.uniform(220, 420), 0.5, 0.03), (rng.uniform(600, 900), 0.3, 0.02)])
+        mix(out, knock, at_seconds=at, gain=0.5 * 0.7 ** k)
+    return fade(normalize(out, 0.85), fade_out=0.08)
+
+
+def tower_fall(rng):
+    """A water tower's stilts giving way: splintering timber, then the crash of its fall."""
+    length = 1.4
+    out = silence(length)
+    groan = stick_slip(rng, 0.45, lambda t: 40.0 + 60.0 * t / 0.45, 420.0, q=5.0)
+    mix(out, apply(groan, [math.sin(math.pi * i / len(groan)) for i in range(len(groan))]), gain=0.9)
+    splinters(rng, out, 0.15, 0.3, 16, 0.7)
+    crash_at = 0.45
+    boom = sweep(lambda t: 48.0 * (1.0 + 1.0 * math.exp(-t / 0.03)), 0.9)
+    mix(out, apply(boom, decay_env(0.9, 0.18, attack=0.002)), at_seconds=crash_at, gain=1.0)
+    rubble = lowpass(noise(rng, 0.9), lambda i: 300.0 + 2500.0 * math.exp(-i / (0.08 * RATE)))
+    mix(out, apply(rubble, decay_env(0.9, 0.22, attack=0.002)), at_seconds=crash_at, gain=1.8)
+    splinters(rng, out, crash_at, 0.5, 12, 0.45)
+    return fade(normalize(out, 0.9), fade_out=0.15)
+
+
+def explosion(rng):
+    """A tank exploding: a sharp crack, a deep boom rolling off and debris raining down. It fades
+    out within 1.5 s, the time the wreck is left in the scene."""
+    length = 1.5
+    out = silence(length)
+    crack_ = highpass(noise(rng, 0.03), 1500.0)
+    mix(out, apply(crack_, decay_env(0.03, 0.008, attack=0.0003)), gain=1.2)
+    boom = sweep(lambda t: 38.0 * (1.0 + 2.0 * math.exp(-t / 0.04)), length)
+    mix(out, apply(boom, decay_env(length, 0.3, attack=0.002)), gain=1.0)
+    blast = lowpass(noise(rng, length), lambda i: 200.0 + 5000.0 * math.exp(-i / (0.12 * RATE)))
+    mix(out, apply(blast, decay_env(length, 0.35, attack=0.003)), gain=2.4)
+    for _ in range(22):
+        at = rng.uniform(0.15, 1.2)
+        bit = bandpass(noise(rng, 0.03), rng.uniform(800.0, 3000.0), 3.0)
+        mix(out, apply(bit, decay_env(0.03, 0.007, attack=0.0005)), at_seconds=at,
+            gain=0.5 * rng.uniform(0.3, 1.0) * (1.3 - at / 1.2))
+    return fade(normalize(out, 0.92), fade_out=0.35)
+
+
+def balloon_pop(rng):
+    """A balloon bursting: a sharp, dry crack and the flap of its torn skin."""
+    length = 0.3
+    out = silence(length)
+    bang = noise(rng, 0.04)
+    mix(out, apply(bang, decay_env(0.04, 0.006, attack=0.0002)), gain=1.0)
+    body = sweep(lambda t: 180.0 * (1.0 + 1.5 * math.exp(-t / 0.005)), 0.1)
+    mix(out, apply(body, decay_env(0.1, 0.015, attack=0.0005)), gain=0.5)
+    flap = bandpass(noise(rng, 0.12), 1200.0, 1.5)
+    env = [math.exp(-i / (0.03 * RATE)) * (0.5 + 0.5 * math.sin(TWO_PI * 45.0 * i / RATE)) for i in range(len(flap))]
+    mix(out, apply(flap, env), at_seconds=0.02, gain=0.6)
+    return fade(normalize(out, 0.9), fade_out=0.03)
+
+
+def balloon_leak(rng):
+    """A balloon leaking as it whirls away: a rubbery squeal that wavers and sinks over a hiss of
+    escaping air, dying out as it empties."""
+    length = 1.6
+    out = silence(length)
+    squeal_ = sweep(lambda t: (620.0 - 220.0 * t / length) * (1.0 + 0.06 * math.sin(TWO_PI * 9.0 * t)
+                                                             + 0.03 * math.sin(TWO_PI * 23.0 * t)),
+                    length, shape=lambda p: math.sin(p) + 0.5 * math.sin(2 * p) + 0.35 * math.sin(3 * p)
+                    + 0.2 * math.sin(5 * p))
+    env = [min(1.0, i / (0.04 * RATE)) * (1.0 - i / samples_for(length)) ** 0.6 for i in range(len(squeal_))]
+    mix(out, apply(squeal_, env), gain=0.6)
+    hiss = highpass(noise(rng, length), 2500.0)
+    mix(out, apply(hiss, env), gain=0.35)
+    return fade(normalize(out, 0.8), fade_out=0.15)
+
+
+def fan_whir(rng):
+    """A wall fan turning, as a 1 s loop: air rushing through its grille, pulsing as the five
+    blades pass 20 times a second, over a faint motor hum. Whole-hertz tones only."""
+    length = 1.0
+    n = samples_for(length)
+    air = crossfade_loop(lowpass(bandpass(noise(rng, length + 0.1), 700.0, 0.6), 2200.0), 0.1)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        pulse = 0.7 + 0.3 * math.sin(TWO_PI * 20.0 * t)
+        hum = 0.12 * (math.sin(TWO_PI * 100.0 * t) + 0.4 * math.sin(TWO_PI * 200.0 * t))
+        out[i] = air[i] * pulse * 2.0 + hum
+    return normalize(out, 0.7)
+
+
 EFFECTS = {
     "barrel_hit": barrel_hit,
     "coin": coin,
@@ -384,4 +694,22 @@ EFFECTS = {
     "alarm": alarm,
     "pad_thump": pad_thump,
     "magnet_hum": magnet_hum,
+    "saw_whine": saw_whine,
+    "wrench_throw": wrench_throw,
+    "spike_roll": spike_roll,
+    "heavy_thud": heavy_thud,
+    "wall_grind": wall_grind,
+    "stairs_drop": stairs_drop,
+    "lift_up": lift_up,
+    "lift_down": lift_down,
+    "robot_buzz": robot_buzz,
+    "buzzer_zap": buzzer_zap,
+    "glass_crash": glass_crash,
+    "bucket_clatter": bucket_clatter,
+    "crate_break": crate_break,
+    "tower_fall": tower_fall,
+    "explosion": explosion,
+    "balloon_pop": balloon_pop,
+    "balloon_leak": balloon_leak,
+    "fan_whir": fan_whir,
 }
