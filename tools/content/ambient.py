@@ -35,7 +35,8 @@ Windmill     at: the ground under the tower; drawn at z +5 on a mound of its own
              35 (degrees/s), direction 1 (-1 turns the other way)}. Beach, Factory's skyline.
 VentFan      at: the centre of the fan, on a wall (it floats: give it a wall behind it); drawn
              at z +2.6. A 1.4 m housing with five blades: RotationAnimation on "Unit/Blades"
-             {rotationSpeed 240, direction -1}. City, Factory.
+             {rotationSpeed 240, direction -1}. Whirs quietly for its life (Sounds/FanWhir). City,
+             Factory.
 Beacon       at: the top of a post or wall. A turning amber warning lamp: RotationAnimation on
              "Unit/Reflector" {rotationSpeed 270, direction 1}. Drawn at z +2.4. Factory.
 BlinkingSign at: the ground under the pole; drawn at z +2.5. A 2.6 m sign whose lamp pulses:
@@ -52,7 +53,9 @@ Pigeons      as Gulls, in pigeon grey ("Flight/Circle" the same). City.
 Gears        at: the big wheel's axle, on a wall (give it one behind it); drawn at z +2.6. A 2 m
              iron wheel meshing with a 1.1 m steel one: RotationAnimation on "Wall/BigGear"
              {rotationSpeed 20, direction 1} and "Wall/SmallGear" {rotationSpeed 31, direction -1};
-             keep their speeds in the ratio of the teeth (14 : 9) so they stay in mesh. Factory.
+             keep their speeds in the ratio of the teeth (14 : 9) so they stay in mesh. The machine
+             hums, its pitch sweeping slowly up and down (Sounds/FactoryHum, FactorySounds on the
+             root). Factory.
 Chimney      at: the ground under the stack; drawn at z +5 on its own footing. A 4.5 m brick stack
              whose smoke swells and settles: ScaleUpDown on "Stack/Smoke" {ScaleFacter
              [1.15, 1.25, 1.1], time 1.6}. Factory, City's skyline.
@@ -529,7 +532,10 @@ def vent_fan():
     housing = shape("Housing", "FanHousing", (1.4, 1.4, 0.15), (0, 0, 0.05))
     # The duct's dark mouth, a thin disc just in front of the grille and behind the blades.
     duct = shape("Duct", "FanDuct", (1.3, 0.01, 1.3), (0, 0, -0.04), FACING_THE_VIEW, primitive="Cylinder")
-    return name, group(name, [group("Unit", [housing, duct, spinner], position=(0, 0, 2.6))])
+    # It whirs for its life, quietly: every sound is heard alike wherever its prop stands.
+    whir = {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/FanWhir"}, "loop": True, "playOnAwake": True,
+                                              "volume": 0.1}}
+    return name, group(name, [group("Unit", [housing, duct, spinner], position=(0, 0, 2.6))], components=[whir])
 
 
 def beacon():
@@ -597,7 +603,10 @@ def gears():
     small = group("SmallGear", [shape("Wheel", "GearSteel", mesh_name="SmallGear"),
                                 shape("Axle", "GearIron", (0.16, 0.18, 0.16), primitive="Cylinder")],
                   position=(1.41, 0.33, 0), rotation=FACING_THE_VIEW, components=[rotation_animation(31, -1)])
-    return name, group(name, [group("Wall", [big, small], position=(0, 0, 2.6))])
+    # The machine hall's hum, wavering (FactorySounds starts the loop and sweeps its pitch).
+    hum = [{"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/FactoryHum"}, "loop": True, "volume": 0.12}},
+           {"type": "FactorySounds", "fields": {"AS": ref(name, "AudioSource")}}]
+    return name, group(name, [group("Wall", [big, small], position=(0, 0, 2.6))], components=hum)
 
 
 def chimney():

@@ -58,14 +58,25 @@ Boat  anchor: the surface the keel rests on, at the boat's middle. A rowing boat
     the course (120 kg, loose, held to the course plane), that the barrel can roll into and ride
     out of; a hard landing in it (an impact over "Force") breaks it into its planks. Root fields:
     Destroy3DObject {"Force": 60000 (N: the barrel dropped into it from 3 m; 1e9 keeps it whole)}.
+
+Sounds (clips from tools/synth): each broken version plays its breaking as it appears (ObjectSound
+RunOnStart: the crate's and the boat's Sounds/CrateBreak, the street light's Sounds/GlassCrash,
+the bucket's Sounds/BucketClatter; clips under 1 s, the time ObjectSound keeps its source). The
+crate scrapes while it slides (Sounds/Scrape, SlidingWoodSound) and knocks when the barrel bumps it
+(Sounds/WoodImpact, OnHitSound); the boat's hull scrapes while it slides (Sounds/Scrape,
+SurfboardSound); the light's pole and the bucket clang as they land whole (Sounds/MetalImpact,
+OnHitSound); the water tower's timbers creak while it topples (Sounds/Hinge, ObjectOnMovementSound)
+and it crashes once it leans past about 41 degrees (Sounds/TowerFall, CriticalUpwardSound); the
+tank's explosion is heard as it is shown (Sounds/Explosion playing on awake on "Explosion",
+marked by SoundOnEnable); the balloon pops (Sounds/BalloonPop) or leaks (Sounds/BalloonLeak).
 """
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from hazards import (MeshBuilder, Output, body, box, comp, dumps, noise, obj, r, ref, shown,  # noqa: E402
-                     sound, steel, stripes)
+from hazards import (MeshBuilder, Output, body, box, comp, dumps, hit_sound, noise, obj, r, ref,  # noqa: E402
+                     shown, sound, steel, stripes)
 
 DEPTH = 4.0  # of a course, along z
 FAMILY = "Pieces/Breakables"
@@ -180,15 +191,33 @@ def broken_box(name, size, centre, grid, material, mass, gap=0.02, constraints=0
     return obj(name, children=chunks)
 
 
+def breaking(name, clip, pitch=None):
+    """What a broken version carries: the sound of its breaking, played as it appears."""
+    return [sound(clip, volume=0.8, pitch=pitch), comp("ObjectSound", audio=ref(name, "AudioSource"), RunOnStart=True)]
+
+
+def sounding(document, components):
+    """The broken version `document` (a template root) with `components` added to its root."""
+    document["components"] = components + document.get("components", [])
+    return document
+
+
 def crate(out, look):
     side, mass = 0.8, 12.0
     out.template(obj("Crate", components=[
         body(mass), box([side] * 3, [0, side / 2, 0]),
-        comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/CrateBroken"}, Force=1500.0)], children=[
+        comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/CrateBroken"}, Force=1500.0),
+        # Scrapes while it slides along the road (SlidingWoodSound sets the loop's volume from its
+        # speed) and knocks when the barrel bumps it.
+        sound("Sounds/Scrape", loop=True, volume=0.0, play_on_awake=True),
+        comp("SlidingWoodSound", audioSource=ref("Crate", "AudioSource", 0)),
+        sound("Sounds/WoodImpact", volume=0.7),
+        hit_sound("Crate", "Sounds/WoodImpact", 150.0, index=1)], children=[
         shown("Boards", look["crate"], [side] * 3, [0, side / 2, 0]),
         shown("BraceFront", look["crate_dark"], [side * 1.15, 0.1, 0.02], [0, side / 2, -side / 2 - 0.01], [0, 0, 45]),
         shown("BraceBack", look["crate_dark"], [side * 1.15, 0.1, 0.02], [0, side / 2, side / 2 + 0.01], [0, 0, 45])]))
-    out.template(broken_box("CrateBroken", [side] * 3, [0, side / 2, 0], (2, 2, 2), look["crate"], mass))
+    out.template(sounding(broken_box("CrateBroken", [side] * 3, [0, side / 2, 0], (2, 2, 2), look["crate"], mass),
+                          breaking("CrateBroken", "Sounds/CrateBreak")))
 
 
 def street_light(out, look):
@@ -203,7 +232,10 @@ def street_light(out, look):
             body(pole_mass, kinematic=True, angularDrag=0.1),
             box([0.18, height, 0.18], [0, height / 2, 0]),
             box([0.12, 0.12, arm], [0, height - 0.1, -arm / 2]),
-            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/StreetLightBroken"}, Force=3000.0)],
+            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/StreetLightBroken"}, Force=3000.0),
+            # Clangs as it lands when it stays whole (a breaking landing is the broken version's crash).
+            sound("Sounds/MetalImpact", volume=0.8, pitch=0.8),
+            hit_sound("StreetLight/Pole", "Sounds/MetalImpact", 1000.0, barrel_only=False)],
             [shown("Post", look["pole"], [0.18, height / 2, 0.18], [0, height / 2, 0], primitive="Cylinder"),
              shown("Arm", look["pole"], [0.12, 0.12, arm], [0, height - 0.1, -arm / 2]),
              shown("Lamp", look["lamp"], [0.3, 0.14, 0.45], [0, height - 0.22, -arm + 0.1]),
@@ -215,7 +247,8 @@ def street_light(out, look):
     pieces.append(obj("Head", [0, height - 0.1, -arm / 2], [body(pole_mass * 0.2), box([0.12, 0.12, arm])],
                       [shown("Arm", look["pole"], [0.12, 0.12, arm]),
                        shown("Lamp", look["lamp"], [0.3, 0.14, 0.45], [0, -0.12, -arm / 2 + 0.1])]))
-    out.template(obj("StreetLightBroken", children=pieces))
+    out.template(obj("StreetLightBroken", components=breaking("StreetLightBroken", "Sounds/GlassCrash"),
+                     children=pieces))
 
 
 def bucket(out, look):
@@ -238,7 +271,9 @@ def bucket(out, look):
         obj("Bucket", [0, hang_y, 0], [
             body(mass, kinematic=True),
             box([2 * bottom_r + 0.04, height, 2 * bottom_r + 0.04], [0, height / 2, 0]),
-            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BucketBroken"}, Force=500.0)],
+            comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BucketBroken"}, Force=500.0),
+            sound("Sounds/MetalImpact", volume=0.7, pitch=1.7),
+            hit_sound("Bucket/Bucket", "Sounds/MetalImpact", 200.0, barrel_only=False)],
             [shown("Shell", look["bucket"], [1, 1, 1], mesh=shell),
              shown("Handle", look["pole"], [0.5, 0.02, 0.02], [0, height + 0.05, 0])])]))
     # Six staves round the rim and the bottom.
@@ -251,7 +286,7 @@ def bucket(out, look):
                           [shown("Look", look["bucket"], [0.05, height, 0.2])], rotation=[0, -math.degrees(a), 0]))
     staves.append(loose_box("Bottom", [2 * bottom_r - 0.1, 0.04, 2 * bottom_r - 0.1], [0, 0.02, 0], look["bucket"],
                             mass * 0.2))
-    out.template(obj("BucketBroken", children=staves))
+    out.template(obj("BucketBroken", components=breaking("BucketBroken", "Sounds/BucketClatter"), children=staves))
 
 
 def building_legs(out, look):
@@ -275,8 +310,14 @@ def building_legs(out, look):
     parts.append(shown("Tank", look["planks"], tank, tank_centre))
     parts.append(shown("Roof", look["rust"], [tank[0] + 0.2, 0.12, tank[2] + 0.2],
                        [overhang, hover + leg_h + tank[1] + 0.06, 0]))
+    # Its timbers creak while it topples (ObjectOnMovementSound), and once it leans past about 41
+    # degrees it gives way with a crash (CriticalUpwardSound).
+    creaks = [sound("Sounds/Hinge", loop=True, volume=0.5, pitch=0.6),
+              comp("ObjectOnMovementSound", As=ref("BuildingLegs", "AudioSource", 0), minimumMagnitude=0.3),
+              sound("Sounds/TowerFall", volume=0.9),
+              comp("CriticalUpwardSound", rb=ref("BuildingLegs", "Rigidbody"), As=ref("BuildingLegs", "AudioSource", 1))]
     out.template(obj("BuildingLegs", components=[body(180.0, constraints=FREEZE_ALL)] + colliders +
-                     [comp("CriticalBuildingLegs")], children=parts))
+                     [comp("CriticalBuildingLegs")] + creaks, children=parts))
 
 
 def factory_tank(out, look):
@@ -286,7 +327,9 @@ def factory_tank(out, look):
     fire = [shown(f"Fireball{i + 1}", look["fire"], [s] * 3, p, primitive="Sphere")
             for i, (s, p) in enumerate([(1.8, [0, 1.0, 0]), (1.2, [0.6, 1.8, -0.3]), (1.0, [-0.5, 1.6, 0.4])])]
     fire.append(shown("Core", look["flash"], [1.0] * 3, [0, 1.0, 0], primitive="Sphere"))
-    explosion = obj("Explosion", children=fire + [obj("Smoke", [0, 1.5, 0], [
+    # The blast is heard as the effect is shown: its source plays on awake (SoundOnEnable marks it).
+    explosion = obj("Explosion", components=[sound("Sounds/Explosion", volume=1.0, play_on_awake=True),
+                                             comp("SoundOnEnable")], children=fire + [obj("Smoke", [0, 1.5, 0], [
         {"type": "ParticleSystem", "fields": {"emissionRateOverTime": 40, "startLifetime": 1.2, "startSize": 0.6,
                                               "startSpeed": 3.0, "gravityModifier": -0.2,
                                               "startColor": [0.25, 0.22, 0.2, 1.0],
@@ -305,9 +348,9 @@ def balloon(out, look):
     out.template(obj("Balloon", components=[
         body(3.0, gravity=False, drag=0.5, angularDrag=0.5),
         {"type": "SphereCollider", "fields": {"radius": 1.0, "center": [0, 1.0, 0]}},
-        sound("Sounds/Click", volume=1.0),
-        comp("BalloonOnHit", CanLeak=True, AS=ref("Balloon", "AudioSource"), PopSound1={"$asset": "Sounds/Click"},
-             LeakSound={"$asset": "Sounds/Squeal"})], children=[
+        sound("Sounds/BalloonPop", volume=1.0),
+        comp("BalloonOnHit", CanLeak=True, AS=ref("Balloon", "AudioSource"), PopSound1={"$asset": "Sounds/BalloonPop"},
+             LeakSound={"$asset": "Sounds/BalloonLeak"})], children=[
         shown("Skin", look["balloon"], [1, 1, 1], mesh=mesh),
         shown("Knot", look["balloon"], [0.16, 0.12, 0.16], [0, 0.0, 0], primitive="Sphere"),
         shown("String", look["rope"], [0.02, 0.6, 0.02], [0, -0.6, 0], primitive="Cylinder")]))
@@ -325,13 +368,17 @@ def boat(out, look):
         box([0.1, depth, beam * 0.6], [length * 0.42, depth / 2 + 0.05, 0]),
         box([0.1, depth, beam * 0.6], [-length * 0.45, depth / 2 + 0.05, 0]),
         comp("BoatBehaviour"),
-        comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BoatBroken"}, Force=60000.0)], children=[
+        comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/BoatBroken"}, Force=60000.0),
+        # Its hull scrapes while it slides over the ground (SurfboardSound sets the loop's volume and
+        # pitch from its speed).
+        sound("Sounds/Scrape", loop=True, volume=0.0, play_on_awake=True),
+        comp("SurfboardSound", audioSource=ref("Boat", "AudioSource"))], children=[
         shown("Hull", look["boat"], [1, 1, 1], mesh=hull),
         shown("Seat", look["wood"], [0.3, 0.06, beam * 0.9], [0, depth * 0.7, 0]),
         shown("Rim", look["boat_trim"], [length * 0.6, 0.05, 0.05], [-0.1, depth, beam / 2 - 0.02])]))
     # Planks: the floor in three, the two ends and the two sides.
     plank = mass / 7
-    out.template(obj("BoatBroken", children=[
+    out.template(obj("BoatBroken", components=breaking("BoatBroken", "Sounds/CrateBreak", pitch=0.9), children=[
         loose_box(f"Floor{i + 1}", [floor[0] / 3 - 0.03, 0.1, floor[2]], [-0.05 + (i - 1) * floor[0] / 3, 0.05, 0],
                   look["boat"], plank, constraints=FREEZE_POSITION_Z) for i in range(3)] + [
         loose_box("Bow", [0.1, depth, beam * 0.6], [length * 0.42, depth / 2 + 0.05, 0], look["boat"], plank),

@@ -84,6 +84,20 @@ Factory
   MoveBuzzer  anchor: its centre (floating; "at" [x, 1.8]). A spiked buzzer bobbing factor m up
       and down (period 2 pi s, from the level's game time). Root fields: MoveBuzzer {"factor": 1
       (a whole number of metres)}.
+
+Sounds (clips from tools/synth; every sound is heard alike wherever its piece stands, so the loops
+that run for a piece's life are quiet): the road block creaks as an end strikes (Sounds/Creak,
+WoodenGateRotateSound) and its hinge creaks while it turns (Sounds/Hinge, Hing_Ground_Sound); the
+parking gate's motor (Sounds/MotorHum, ParkingGateSOund watching "Pivot/Motor") runs while the arm
+moves; the spiked walls grind (Sounds/WallGrind) while they move; the bridge's slabs clunk and hiss
+as a set drops (Sounds/StairsDrop); the saw whines (Sounds/SawWhine), the robot buzzes
+(Sounds/RobotBuzz) and the buzzer crackles (Sounds/BuzzerZap) for their life; the thrower fires
+with a thunk and a whoosh (Sounds/WrenchThrow) and its wrench clangs on whatever it hits
+(Sounds/MetalImpact, OnHitSound); the spiked ball rumbles as it rolls (Sounds/SpikeRoll, louder
+with its speed) and thuds when it strikes (Sounds/HeavyThud, OnHitSound); the sticks knock when
+struck (Sounds/WoodImpact) and their motor hums while the wheel turns (Sounds/MotorHum,
+ObjectOnMovementSound); the fork-lift whines as it takes the load (Sounds/LiftUp) and hisses as it
+lets go (Sounds/LiftDown).
 """
 import json
 import math
@@ -270,10 +284,12 @@ def spike_row(length, side, height, count):
 
 # --- objects
 
-def ref(path, component=None):
+def ref(path, component=None, index=None):
     out = {"$ref": path}
     if component is not None:
         out["component"] = component
+    if index is not None:
+        out["index"] = index
     return out
 
 
@@ -302,13 +318,24 @@ def body(mass=1.0, kinematic=False, gravity=True, constraints=0, **extra):
     return {"type": "Rigidbody", "fields": fields}
 
 
-def sound(clip, loop=False, volume=None):
-    fields = {"clip": {"$asset": clip}, "playOnAwake": False}
+def sound(clip, loop=False, volume=None, play_on_awake=False, pitch=None):
+    """An audio source. Every sound is heard at the listener wherever its piece is, so the loops
+    that run for a piece's whole life stay quiet: a level holds several of them at once."""
+    fields = {"clip": {"$asset": clip}, "playOnAwake": play_on_awake}
     if loop:
         fields["loop"] = True
     if volume is not None:
         fields["volume"] = volume
+    if pitch is not None:
+        fields["pitch"] = pitch
     return {"type": "AudioSource", "fields": fields}
+
+
+def hit_sound(path, clip, divide_by, barrel_only=True, index=None):
+    """OnHitSound on the source `index` of `path`: a knock as loud as relative speed x impulse /
+    divide_by, every time (its source is kept), silent in the first second after a spawn."""
+    return comp("OnHitSound", audioSource=ref(path, "AudioSource", index), audioClip={"$asset": clip},
+                TriggerOnlyOnBarrelHit=barrel_only, DivideSoundBy=divide_by, destroyOnFirstRun=False)
 
 
 def shown(name, material, scale_, position=None, rotation=None, primitive="Cube", mesh=None):
@@ -363,7 +390,13 @@ def city(out, look):
             box([beam_length, 0.3, DEPTH - 0.2]),
             {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "useMotor": True,
                                               "motor": {"targetVelocity": 60, "force": 4000}}},
-            comp("RotatingRoadBlock", Rb=ref("RotatingRoadBlock/Beam", "Rigidbody"))],
+            comp("RotatingRoadBlock", Rb=ref("RotatingRoadBlock/Beam", "Rigidbody")),
+            # A creak each time an end strikes (WoodenGateRotateSound), and the hinge creaking
+            # while the beam turns (Hing_Ground_Sound sets its volume and pitch from the turn).
+            sound("Sounds/Creak"),
+            comp("WoodenGateRotateSound", audioSource=ref("RotatingRoadBlock/Beam", "AudioSource", 0)),
+            sound("Sounds/Hinge", loop=True, volume=0.0, play_on_awake=True),
+            comp("Hing_Ground_Sound", audioSource=ref("RotatingRoadBlock/Beam", "AudioSource", 1))],
             [shown("Board", look["red_white"], [beam_length, 0.3, DEPTH - 0.2]),
              # The axle out to the stand behind the course (a cylinder is 2 long).
              shown("Axle", look["dark_steel"], [0.25, (DEPTH / 2 + 0.25) / 2, 0.25], [0, 0, (DEPTH / 2 + 0.25) / 2],
@@ -381,19 +414,25 @@ def city(out, look):
     out.template(obj("ParkingGate", components=[
         box([1.0, 2.5, DEPTH], [-1.5, 1.25, 0], trigger=True),
         {"type": "Animator", "fields": {"controller": {"$asset": controller}}},
-        comp("ParkingGate", Animator=ref("ParkingGate", "Animator"))], children=[
+        comp("ParkingGate", Animator=ref("ParkingGate", "Animator")),
+        sound("Sounds/MotorHum", loop=True, volume=0.3, pitch=1.4),
+        comp("ParkingGateSOund", transform=ref("ParkingGate/Pivot/Motor"), As=ref("ParkingGate", "AudioSource"))],
+        children=[
         obj("Post", [0, 0, post_z], [box([0.5, 1.6, 0.5], [0, 0.8, 0])],
             [shown("Housing", look["yellow"], [0.5, 1.6, 0.5], [0, 0.8, 0])]),
         obj("Pivot", [0, arm_height, post_z], children=[
             obj("Arm", [0, 0, -arm_length / 2], [body(5.0, kinematic=True), box([0.16, 0.16, arm_length])],
-                [shown("Bar", look["red_white"], [0.16, 0.16, arm_length])])])]))
+                [shown("Bar", look["red_white"], [0.16, 0.16, arm_length])]),
+            # What the gate's motor watches: the arm turns about x, and this point, a quarter turn
+            # about the vertical, shows that as the z angle ParkingGateSOund reads (0 when down).
+            obj("Motor", rotation=[0, -90, 0])])]))
 
     # OpenWall: a pressure plate before a spiked wall.
     plate_x = -3.0
     out.template(obj("OpenWall", children=[
         obj("Plate", [plate_x, 0, 0], [
             body(10.0, kinematic=True), box([1.4, 0.12, DEPTH - 0.4]),
-            sound("Sounds/Squeal", loop=True, volume=0.6),
+            sound("Sounds/WallGrind", loop=True, volume=0.35),
             comp("OpenWall", SharpWall=ref("OpenWall/Wall"), As=ref("OpenWall/Plate", "AudioSource"),
                  TimeToOpen=1.5, TimeToClose=0.8)], tag="Road",
             children=[shown("Top", look["tread"], [1.4, 0.12, DEPTH - 0.4]),
@@ -402,7 +441,7 @@ def city(out, look):
 
     # OpenWallAuto: a spiked wall on a timer.
     out.template(obj("OpenWallAuto", components=[
-        sound("Sounds/Squeal", volume=0.6),
+        sound("Sounds/WallGrind", loop=True, volume=0.12),
         comp("OpenWallAuto", SharpWall=ref("OpenWallAuto/Wall"), Speed=1.0,
              As=ref("OpenWallAuto", "AudioSource"))], children=[spiked_wall(out, "Wall", look)]))
 
@@ -425,7 +464,7 @@ def city(out, look):
              shown("Edge", look["stripes"], [slab_width - 0.02, 0.06, DEPTH + 0.02], [0, rest - 0.37, 0])],
             tag="Road"))
     out.template(obj("TwoSetsOpenClose", components=[
-        sound("Sounds/Squeal", volume=0.5),
+        sound("Sounds/StairsDrop", volume=0.4),
         comp("TwoSetsOpenClose", Time=1.0, As=ref("TwoSetsOpenClose", "AudioSource"))], children=[frame] + stairs))
 
 
@@ -488,14 +527,17 @@ def factory(out, look):
             obj("Slide", [0, 0, 0], [
                 body(20.0, kinematic=True),
                 {"type": "CylinderCollider", "fields": {"radius": 0.7, "height": 0.08, "direction": 2}},
-                comp("SawBehaviour", positionZ=-travel, TimeToMove=1.5, axis=[0, 0, 1], add=-360, time=0.4)],
+                comp("SawBehaviour", positionZ=-travel, TimeToMove=1.5, axis=[0, 0, 1], add=-360, time=0.4),
+                sound("Sounds/SawWhine", loop=True, volume=0.1, play_on_awake=True)],
                 [obj("Blade", children=[shown("Disc", look["saw"], [1, 1, 1], mesh=blade)]),
                  shown("Hub", look["dark_steel"], [0.22, 0.06, 0.22], rotation=[90, 0, 0], primitive="Cylinder"),
                  shown("Hanger", look["yellow"], [0.08, 0.85, 0.08], [0, 0.45, 0.06])])])]))
 
     # The wrench the thrower hurls: a tumbling body with a handle and an open head.
     out.template(obj("Wrench", components=[
-        body(1.0, angularDrag=0.5), box([0.08, 0.5, 0.04], [0, 0, 0]), box([0.26, 0.1, 0.05], [0, 0.3, 0])],
+        body(1.0, angularDrag=0.5), box([0.08, 0.5, 0.04], [0, 0, 0]), box([0.26, 0.1, 0.05], [0, 0.3, 0]),
+        sound("Sounds/MetalImpact", volume=0.6, pitch=1.3),
+        hit_sound("Wrench", "Sounds/MetalImpact", 100.0, barrel_only=False)],
         children=[shown("Handle", look["chrome"], [0.08, 0.5, 0.04]),
                   shown("Jaw1", look["chrome"], [0.07, 0.14, 0.05], [-0.1, 0.34, 0]),
                   shown("Jaw2", look["chrome"], [0.07, 0.14, 0.05], [0.1, 0.34, 0]),
@@ -506,7 +548,7 @@ def factory(out, look):
     # two children, the spawned wrench becoming the third.
     machine_z = DEPTH / 2 + 0.7
     out.template(obj("WrenchThrower", components=[
-        sound("Sounds/Click", volume=0.8),
+        sound("Sounds/WrenchThrow", volume=0.7),
         comp("WrenchThrower", Wrench={"$template": f"Templates/{FAMILY}/Wrench"},
              StartPosition=ref("WrenchThrower/StartPosition"), Force=8.0, arch=ref("WrenchThrower/Machine/Lamp"),
              WrenchThrowerSound=ref("WrenchThrower", "AudioSource"))], children=[
@@ -524,7 +566,7 @@ def factory(out, look):
     peak = (bump_in + bump_out) / 2
     spikes = out.asset("Meshes", "SpikedBall", spiked_ball(ball_radius, 0.3))
     out.template(obj("SpikeBall", components=[
-        sound("Sounds/Footsteps", loop=True),
+        sound("Sounds/SpikeRoll", loop=True, play_on_awake=True),
         comp("SpikeBallBehaviour", rb=ref("SpikeBall/Track/Ball", "Rigidbody"), force=[60, 0, 0],
              As=ref("SpikeBall", "AudioSource"), DivideBy=6.0)], children=[
         slab("BumpBackOut", -bump_out, 0, -peak, bump_height, look["concrete"]),
@@ -535,7 +577,9 @@ def factory(out, look):
         obj("Track", [-1, 0, 0], children=[
             obj("Ball", [1, ball_radius, 0], [
                 body(20.0, angularDrag=0.05, constraints=FREEZE_POSITION_Z | FREEZE_ROTATION_X | FREEZE_ROTATION_Y),
-                {"type": "SphereCollider", "fields": {"radius": ball_radius}}],
+                {"type": "SphereCollider", "fields": {"radius": ball_radius}},
+                sound("Sounds/HeavyThud", volume=0.8),
+                hit_sound("SpikeBall/Track/Ball", "Sounds/HeavyThud", 400.0, barrel_only=False)],
                 [shown("Core", look["dark_steel"], [2 * ball_radius] * 3, primitive="Sphere"),
                  shown("Spikes", look["spikes"], [1, 1, 1], mesh=spikes)])])]))
 
@@ -552,19 +596,23 @@ def factory(out, look):
             body(30.0, gravity=False, angularDrag=0.0),
             {"type": "HingeJoint", "fields": {"axis": [0, 0, 1], "useMotor": True,
                                               "motor": {"targetVelocity": -90, "force": 1500}}},
-            sound("Sounds/BarrelHit", volume=0.7),
-            comp("CircularSticks", StickHitSoundSource=ref("CircularSticks/Wheel", "AudioSource"),
-                 clip={"$asset": "Sounds/BarrelHit"}, magnitudeToMakeSound=10.0)],
+            sound("Sounds/WoodImpact", volume=0.7),
+            comp("CircularSticks", StickHitSoundSource=ref("CircularSticks/Wheel", "AudioSource", 0),
+                 clip={"$asset": "Sounds/WoodImpact"}, magnitudeToMakeSound=10.0),
+            sound("Sounds/MotorHum", loop=True, volume=0.1, pitch=0.6),
+            comp("ObjectOnMovementSound", As=ref("CircularSticks/Wheel", "AudioSource", 1), minimumMagnitude=1.0)],
             children=sticks + [shown("Hub", look["red"], [0.5, 0.2, 0.5], rotation=[90, 0, 0],
                                      primitive="Cylinder")])]))
 
     # ForkLoaderBehaviour: a fork-lift platform pushed up between its mast's posts.
     lift_width = 2.4
     out.template(obj("ForkLoader", components=[
-        sound("Sounds/Click"),
+        # ForkLoaderBehaviour starts a turn clip again in every physics step the lift spends
+        # beyond a turn, so the voices pile up: the source is quiet.
+        sound("Sounds/LiftUp", volume=0.15),
         comp("ForkLoaderBehaviour", Lift=ref("ForkLoader/Lift"), YBottom=0.1, YTop=2.4, speed=4800.0,
-             ForkLoaderSound=ref("ForkLoader", "AudioSource"), ForkLoaderUp={"$asset": "Sounds/Click"},
-             ForkLoaderDown={"$asset": "Sounds/Squeal"})], children=[
+             ForkLoaderSound=ref("ForkLoader", "AudioSource"), ForkLoaderUp={"$asset": "Sounds/LiftUp"},
+             ForkLoaderDown={"$asset": "Sounds/LiftDown"})], children=[
         obj("Mast", [0, 0, DEPTH / 2 + 0.3], [box([0.2, 3.6, 0.2], [-1.0, 1.8, 0]), box([0.2, 3.6, 0.2], [1.0, 1.8, 0])],
             [shown("PostBack", look["factory_green"], [0.2, 3.6, 0.2], [-1.0, 1.8, 0]),
              shown("PostFront", look["factory_green"], [0.2, 3.6, 0.2], [1.0, 1.8, 0]),
@@ -579,7 +627,8 @@ def factory(out, look):
     # FlyingRobot: a hovering robot patrolling along the course at the rider's height.
     out.template(obj("FlyingRobot", components=[
         body(10.0, kinematic=True), box([0.8, 0.6, 0.8]),
-        comp("FlyingRobot", _Direction=1, Postion=4.0, Time=2.0)], children=[
+        comp("FlyingRobot", _Direction=1, Postion=4.0, Time=2.0),
+        sound("Sounds/RobotBuzz", loop=True, volume=0.1, play_on_awake=True)], children=[
         shown("Body", look["robot"], [0.8, 0.6, 0.8]),
         shown("Visor", look["lamp_dark"], [0.5, 0.18, 0.05], [0, 0.06, -0.41]),
         shown("EyeLeft", look["lamp"], [0.1, 0.1, 0.05], [-0.12, 0.06, -0.44], primitive="Sphere"),
@@ -591,7 +640,8 @@ def factory(out, look):
     # MoveBuzzer: a buzzing ball of sparks bobbing up and down.
     out.template(obj("MoveBuzzer", components=[
         body(5.0, kinematic=True), {"type": "SphereCollider", "fields": {"radius": 0.4}},
-        comp("MoveBuzzer", factor=1)], children=[
+        comp("MoveBuzzer", factor=1),
+        sound("Sounds/BuzzerZap", loop=True, volume=0.1, play_on_awake=True)], children=[
         shown("Shell", look["buzzer"], [0.8, 0.8, 0.8], primitive="Sphere"),
         shown("Ring", look["dark_steel"], [1.0, 0.04, 1.0], rotation=[90, 0, 0], primitive="Cylinder"),
         shown("Spikes", look["spikes"], [0.5, 0.5, 0.5], mesh=spikes)]))
