@@ -279,10 +279,7 @@ void GlRenderer::CompositeInterface(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.texture);
     glBindSampler(0, copySampler_);
-    glBindVertexArray(interfaceArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(UiVertex)), quads.data(),
-                 GL_STREAM_DRAW);
+    FillInterfaceVertices(quads.data(), quads.size());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
     glBindSampler(0, 0);
     glDisable(GL_BLEND);
@@ -298,12 +295,8 @@ void GlRenderer::PrepareInterface(const UiDrawList* list, int width, int height,
         return;
     }
     stats.interfaceCommands = static_cast<int>(list->commands.size());
-    glBindVertexArray(interfaceArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->vertices.size() * sizeof(UiVertex)),
-                 list->vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->indices.size() * sizeof(std::uint32_t)),
-                 list->indices.data(), GL_STREAM_DRAW);
+    FillInterfaceVertices(list->vertices.data(), list->vertices.size());
+    interfaceIndices_.Fill(GL_ELEMENT_ARRAY_BUFFER, list->indices.data(), list->indices.size() * sizeof(std::uint32_t));
     glBindVertexArray(0);
     UpdateInterfaceCache(*list, width, height, stats);
     interfaceShown_ = true;

@@ -44,32 +44,16 @@ bool FramebufferComplete(const char* which) {
 
 GlRenderer::GlRenderer() {
     valid_ = BuildPrograms();
-    glGenBuffers(1, &instanceBuffer_);
-    glGenBuffers(1, &particleBuffer_);
+    // The particles' and the interface's attributes point into their buffers as they are filled.
     glGenVertexArrays(1, &particleArray_);
     glBindVertexArray(particleArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     for (unsigned i = 0; i < 2; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
-        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
     }
     glGenVertexArrays(1, &interfaceArray_);
-    glGenBuffers(1, &interfaceVertices_);
-    glGenBuffers(1, &interfaceIndices_);
     glBindVertexArray(interfaceArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, interfaceIndices_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    for (unsigned i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     glGenSamplers(1, &interfaceSampler_);
     glSamplerParameteri(interfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -88,16 +72,23 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() {
     EnsureShadowMap(0, 0);
     glDeleteTextures(1, &noShadow_);
-    glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleArray_);
     glDeleteVertexArrays(1, &interfaceArray_);
-    glDeleteBuffers(1, &interfaceVertices_);
-    glDeleteBuffers(1, &interfaceIndices_);
     glDeleteSamplers(1, &interfaceSampler_);
     glDeleteSamplers(1, &copySampler_);
     glDeleteFramebuffers(1, &interfaceCache_.framebuffer);
     glDeleteTextures(1, &interfaceCache_.texture);
+}
+
+void GlRenderer::FillInterfaceVertices(const UiVertex* vertices, std::size_t count) {
+    glBindVertexArray(interfaceArray_);
+    interfaceVertices_.Fill(GL_ARRAY_BUFFER, vertices, count * sizeof(UiVertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
 }
 
 GlRenderer::Surface* GlRenderer::SurfaceFor(int variant, bool textured, bool shadowed, bool edges) {
@@ -188,13 +179,19 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     GatherScene(world);
     const std::vector<const Camera*>& cameras = scene_.cameras;
     CollectScene(frame_);
+    CullItems(aspect, stats);
     CollectParticles(frame_);
     const LightSetup light = SetUpLight(aspect);
-    UploadInstances(scene_.main, light.shadows);
-    // The interface's changes first: its picture is done before the scene starts, so that a
-    // software rasteriser takes the scene in one go.
-    PrepareInterface(interface, width, height, stats);
+    UploadInstances(scene_.main, light, stats);
+    // The pictures the scene reads come first, the shadow map and the interface's changes, and
+    // are drawn to the end before the scene starts: a software rasteriser that meets a picture
+    // still being drawn by a pass in flight finishes all drawing asked for so far, the scene
+    // included, before it goes on. Waiting for these small passes here leaves the scene, handed
+    // over whole at the frame's end, to be drawn beside the next frame's update (see
+    // RenderSystem::Render). The interface's tiles are planned while the shadow map is drawn.
     if (light.shadows) DrawShadowMap(light, stats);
+    PrepareInterface(interface, width, height, stats);
+    if (light.shadows || stats.interfaceTilesDrawn > 0) glFinish();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

@@ -69,6 +69,9 @@ private:
         bool castShadows;
         bool mirrored;  // negative scale: the winding flips
         std::uint32_t object;
+        // Its bounds overlap some camera's view (see CullItems); an item no camera sees is not drawn,
+        // though as a shadow caster it may still throw a shadow into the view.
+        bool visible = true;
     };
     // Consecutive instances drawn by one call.
     struct Batch {
@@ -81,6 +84,8 @@ private:
         Matrix4x4 model;
         Vector3 position;
         float depth;  // along the main camera's view, for drawing near to far
+        // The world box around the mesh's vertices: its centre and half its size on each axis.
+        Vector3 boundsCentre, boundsExtent;
     };
     struct ParticleBatch {
         GLuint texture;
@@ -133,8 +138,11 @@ private:
 
     // --- the scene (GlScenePass.cpp)
     void CollectScene(int frame);
+    // Marks the items whose bounds lie outside the view of every camera as not visible.
+    void CullItems(float aspect, RenderStats& stats);
     void CollectParticles(int frame);
-    void UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters);
+    // With shadows, the casters whose bounds miss the shadow map's volume are left out.
+    void UploadInstances(const Camera* nearestFirstFor, const LightSetup& light, RenderStats& stats);
     LightSetup SetUpLight(float aspect);
     void DrawShadowMap(const LightSetup& light, RenderStats& stats);
     void DrawCamera(const Camera& camera, int width, int height, const LightSetup& light, RenderStats& stats);
@@ -200,14 +208,20 @@ private:
     std::vector<const DrawItem*> transparentItems_;
     std::vector<std::uint32_t> transparentInstances_;  // by index into transparentItems_
     std::vector<float> instanceData_;
-    GLuint instanceBuffer_ = 0;
-    GLuint particleBuffer_ = 0;
+    // Filled once a frame each (see GlStreamBuffer): three in turn cover the frame in flight.
+    GlStreamBuffer instanceBuffers_{3};
+    GlStreamBuffer particleBuffers_{3};
     GLuint particleArray_ = 0;
     std::vector<float> particleData_;
     std::vector<ParticleBatch> particleBatches_;
 
-    // The interface.
-    GLuint interfaceArray_ = 0, interfaceVertices_ = 0, interfaceIndices_ = 0;
+    // The interface. Its vertices are filled up to three times a frame (the interface's changes,
+    // a gradient background, the copy over the scene), its indices once.
+    GLuint interfaceArray_ = 0;
+    GlStreamBuffer interfaceVertices_{8};
+    GlStreamBuffer interfaceIndices_{3};
+    // Fills the next interface vertex buffer and points the interface's vertex array at it (left bound).
+    void FillInterfaceVertices(const UiVertex* vertices, std::size_t count);
     // Smooth interface pictures: bilinear within the nearest mipmap level. The interface shows its
     // pictures near their own size, where blending two levels changes little, and a software
     // rasteriser pays for every texel it reads: half of them, on the menus' frames, is a

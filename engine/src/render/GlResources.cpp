@@ -265,6 +265,24 @@ void PointInstanceAttributes(GLuint buffer, std::size_t firstByte) {
                               reinterpret_cast<const void*>(firstByte + (16 + column * 3) * sizeof(float)));
 }
 
+// --- buffers refilled every frame
+
+GlStreamBuffer::GlStreamBuffer(int count) : ids_(static_cast<std::size_t>(std::max(count, 1)), 0) {
+    glGenBuffers(static_cast<GLsizei>(ids_.size()), ids_.data());
+}
+
+GlStreamBuffer::~GlStreamBuffer() {
+    glDeleteBuffers(static_cast<GLsizei>(ids_.size()), ids_.data());
+}
+
+GLuint GlStreamBuffer::Fill(GLenum target, const void* data, std::size_t bytes) {
+    current_ = (current_ + 1) % ids_.size();
+    const GLuint id = ids_[current_];
+    glBindBuffer(target, id);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    return id;
+}
+
 // --- textures
 
 GlTextureCache::GlTextureCache() {

@@ -66,6 +66,30 @@ void PointInstanceAttributes(GLuint buffer, std::size_t firstByte);
 // Floats per instance: a 4x4 model matrix and a 3x3 normal matrix.
 constexpr std::size_t INSTANCE_FLOATS = 16 + 9;
 
+// Buffers refilled every frame, written in turn. The frame before is still being drawn while the
+// next one is prepared (RenderSystem hands a frame over at its end and shows it as the next one
+// starts), and a driver waits for every draw that reads a buffer before that buffer is written
+// again: with enough buffers in turn for two frames' uploads, the one written is never read by
+// a draw still in flight.
+class GlStreamBuffer {
+public:
+    // `count` > 0 buffers, taken in turn.
+    explicit GlStreamBuffer(int count);
+    ~GlStreamBuffer();
+    GlStreamBuffer(const GlStreamBuffer&) = delete;
+    GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
+
+    // Moves on to the next buffer, binds it to `target` (GL_ELEMENT_ARRAY_BUFFER binds to the
+    // bound vertex array) and fills it with `bytes` of `data`. Returns the buffer.
+    GLuint Fill(GLenum target, const void* data, std::size_t bytes);
+    // The buffer filled last (the first one before any fill).
+    [[nodiscard]] GLuint Current() const { return ids_[current_]; }
+
+private:
+    std::vector<GLuint> ids_;
+    std::size_t current_ = 0;
+};
+
 // Textures by the image they show, uploaded on first use and again when their version changes.
 class GlTextureCache {
 public:

@@ -58,6 +58,36 @@ int VariantOf(const Material& material, bool& transparent) {
     return VARIANT_LIT;
 }
 
+// A clip volume (-w <= x, y, z <= w) as six planes in world space: a point p is inside a plane
+// when a * p.x + b * p.y + c * p.z + d >= 0. Each plane is the last row of the view-projection
+// plus or minus one of the others.
+using Plane = std::array<float, 4>;
+using Frustum = std::array<Plane, 6>;
+
+Frustum FrustumOf(const Matrix4x4& viewProjection) {
+    Frustum frustum{};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            Plane& plane = frustum[static_cast<std::size_t>(axis * 2 + side)];
+            for (int column = 0; column < 4; ++column) {
+                const float along = viewProjection(axis, column);
+                plane[static_cast<std::size_t>(column)] = viewProjection(3, column) + (side == 0 ? along : -along);
+            }
+        }
+    }
+    return frustum;
+}
+
+// False only when the box lies wholly outside one of the planes: a box near a corner of the
+// volume may pass without touching it, which costs a draw and never a missing piece.
+bool Overlaps(const Frustum& frustum, const Vector3& centre, const Vector3& extent) {
+    for (const Plane& p : frustum) {
+        const float reach = std::abs(p[0]) * extent.x + std::abs(p[1]) * extent.y + std::abs(p[2]) * extent.z;
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] + reach < 0.0f) return false;
+    }
+    return true;
+}
+
 // The model matrix column by column, then the matrix that carries normals: the cofactors of the
 // rotation-and-scale part, which is the inverse transpose up to a positive factor (normals are
 // normalised in the shader anyway).
@@ -151,6 +181,16 @@ void GlRenderer::CollectScene(int frame) {
         FillInstance(model, object.instance, mirrored);
         object.model = model;
         object.position = {model(0, 3), model(1, 3), model(2, 3)};
+        // The mesh's box carried into the world: its centre moved, its half sizes the sum of the
+        // axes' absolute reach (the tightest upright box around the turned box).
+        const Vector3 localCentre = (uploaded->boundsMin + uploaded->boundsMax) * 0.5f;
+        const Vector3 localExtent = (uploaded->boundsMax - uploaded->boundsMin) * 0.5f;
+        object.boundsCentre = model.MultiplyPoint3x4(localCentre);
+        for (int row = 0; row < 3; ++row) {
+            const float reach = std::abs(model(row, 0)) * localExtent.x + std::abs(model(row, 1)) * localExtent.y +
+                                std::abs(model(row, 2)) * localExtent.z;
+            (row == 0 ? object.boundsExtent.x : row == 1 ? object.boundsExtent.y : object.boundsExtent.z) = reach;
+        }
         const auto objectIndex = static_cast<std::uint32_t>(objects_.size());
         objects_.push_back(object);
 
@@ -167,6 +207,42 @@ void GlRenderer::CollectScene(int frame) {
                               renderer->castShadows, mirrored, objectIndex});
         }
     }
+}
+
+// A side view sees a few tens of metres of a course that runs for hundreds, so most pieces are
+// outside it; each drawn instance costs its vertex work and its triangles' setup even where it
+// covers no pixel, on the calling thread with a software rasteriser.
+void GlRenderer::CullItems(float aspect, RenderStats& stats) {
+    std::vector<Frustum> views;
+    views.reserve(scene_.cameras.size());
+    for (const Camera* camera : scene_.cameras)
+        views.push_back(FrustumOf(camera->ProjectionMatrix(aspect) * camera->ViewMatrix()));
+    // Foliage bends away from the actor by up to the interaction strength times a vertex's
+    // height above the object's origin, sideways: its box grows by that much.
+    const float bend = std::max(0.0f, Shader::GetGlobalFloat("_InteractionStrength"));
+    std::uint32_t lastObject = std::numeric_limits<std::uint32_t>::max();
+    bool objectSeen = false;
+    const auto countObject = [&] {
+        if (lastObject != std::numeric_limits<std::uint32_t>::max() && !objectSeen) ++stats.renderersCulled;
+    };
+    for (DrawItem& item : items_) {
+        if (item.object != lastObject) {
+            countObject();
+            lastObject = item.object;
+            objectSeen = false;
+        }
+        const ObjectData& object = objects_[item.object];
+        Vector3 extent = object.boundsExtent;
+        if (item.variant == VARIANT_FOLIAGE) {
+            const float sway = bend * std::max(0.0f, object.boundsCentre.y + object.boundsExtent.y - object.position.y);
+            extent.x += sway;
+            extent.z += sway;
+        }
+        item.visible = std::any_of(views.begin(), views.end(),
+                                   [&](const Frustum& view) { return Overlaps(view, object.boundsCentre, extent); });
+        objectSeen = objectSeen || item.visible;
+    }
+    countObject();
 }
 
 void GlRenderer::CollectParticles(int frame) {
@@ -190,18 +266,15 @@ void GlRenderer::CollectParticles(int frame) {
         particleBatches_.push_back({textures_.Get(image, frame), image != nullptr, first,
                                     static_cast<std::uint32_t>(particleData_.size() / 8) - first});
     }
-    if (!particleData_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
-                     particleData_.data(), GL_STREAM_DRAW);
-    }
+    if (!particleData_.empty())
+        particleBuffers_.Fill(GL_ARRAY_BUFFER, particleData_.data(), particleData_.size() * sizeof(float));
 }
 
 // Instances in drawing order: opaque batches, then (with shadows) the casters grouped by mesh
 // alone, then one per transparent item. Within a batch instances run near to far from the main
 // camera, and opaque batches by their nearest instance, so that hidden surfaces fail the depth
 // test before they are shaded.
-void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowCasters) {
+void GlRenderer::UploadInstances(const Camera* nearestFirstFor, const LightSetup& light, RenderStats& stats) {
     instanceData_.clear();
     opaqueBatches_.clear();
     shadowBatches_.clear();
@@ -219,13 +292,20 @@ void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowC
     std::vector<const DrawItem*>& casters = casterItems_;
     opaque.clear();
     casters.clear();
+    // A caster outside the view still shadows what is in it; one outside the map's volume cannot.
+    const Frustum shadowVolume = FrustumOf(light.viewProjection);
     for (const DrawItem& item : items_) {
         if (item.transparent) {
-            transparentItems_.push_back(&item);
-        } else {
-            opaque.push_back(&item);
-            if (withShadowCasters && item.castShadows) casters.push_back(&item);
+            if (item.visible) transparentItems_.push_back(&item);
+            continue;
         }
+        if (item.visible) opaque.push_back(&item);
+        if (!light.shadows || !item.castShadows) continue;
+        const ObjectData& object = objects_[item.object];
+        if (Overlaps(shadowVolume, object.boundsCentre, object.boundsExtent))
+            casters.push_back(&item);
+        else
+            ++stats.shadowCastersCulled;
     }
     const auto append = [this](const DrawItem& item) {
         const auto& instance = objects_[item.object].instance;
@@ -256,11 +336,8 @@ void GlRenderer::UploadInstances(const Camera* nearestFirstFor, bool withShadowC
     group(casters, shadowBatches_, [](const DrawItem& i) { return std::make_tuple(i.mesh, i.subMesh, i.mirrored); });
     for (const DrawItem* item : transparentItems_) transparentInstances_.push_back(append(*item));
 
-    if (!instanceData_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
-                     instanceData_.data(), GL_STREAM_DRAW);
-    }
+    if (!instanceData_.empty())
+        instanceBuffers_.Fill(GL_ARRAY_BUFFER, instanceData_.data(), instanceData_.size() * sizeof(float));
 }
 
 // --- light and shadow
@@ -297,7 +374,7 @@ GlRenderer::LightSetup GlRenderer::SetUpLight(float aspect) {
     float nearDepth = std::numeric_limits<float>::max();
     float farDepth = std::numeric_limits<float>::lowest();
     for (const DrawItem& item : items_) {
-        if (item.transparent || !item.receiveShadows || item.variant == VARIANT_UNLIT) continue;
+        if (!item.visible || item.transparent || !item.receiveShadows || item.variant == VARIANT_UNLIT) continue;
         const Matrix4x4& model = objects_[item.object].model;
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local{(corner & 1) != 0 ? item.mesh->boundsMax.x : item.mesh->boundsMin.x,
@@ -427,7 +504,7 @@ void GlRenderer::DrawItemBatch(const Batch& batch, RenderStats& stats) {
     const DrawItem& item = *batch.item;
     const GlMesh::SubMesh& part = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
     glBindVertexArray(item.mesh->vertexArray);
-    PointInstanceAttributes(instanceBuffer_,
+    PointInstanceAttributes(instanceBuffers_.Current(),
                             static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float));
     glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(part.firstByte), static_cast<GLsizei>(batch.instanceCount));
@@ -440,7 +517,7 @@ void GlRenderer::DrawEdgeBatch(const Batch& batch, RenderStats& stats) {
     const GlMesh::EdgeRange& lines = item.mesh->edges[static_cast<std::size_t>(item.subMesh)];
     if (lines.count == 0) return;
     glBindVertexArray(item.mesh->edgeArray);
-    PointInstanceAttributes(instanceBuffer_,
+    PointInstanceAttributes(instanceBuffers_.Current(),
                             static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float));
     glDrawArraysInstanced(GL_LINES, lines.first, lines.count, static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;
@@ -480,10 +557,7 @@ void GlRenderer::DrawGradientBackground(const Camera& camera, int width, int hei
     glDisable(GL_BLEND);
     plainInterfaceProgram_.Use();
     glUniform2f(plainInterfaceProgram_.Uniform("uScreenSize"), w, static_cast<float>(height));
-    glBindVertexArray(interfaceArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(UiVertex)), strip.data(),
-                 GL_STREAM_DRAW);
+    FillInterfaceVertices(strip.data(), strip.size());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
     glBindVertexArray(0);
 }
@@ -593,7 +667,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height, const L
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    stats.renderers += static_cast<int>(objects_.size());
+    stats.renderers += static_cast<int>(objects_.size()) - stats.renderersCulled;
 
     DrawParticles(camera, viewProjection, stats);
     glBindVertexArray(0);
@@ -614,7 +688,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjec
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers_.Current());
     for (const ParticleBatch& batch : particleBatches_) {
         for (unsigned i = 0; i < 2; ++i)
             glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),

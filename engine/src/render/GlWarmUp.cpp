@@ -64,8 +64,7 @@ void GlRenderer::WarmUp() {
     instance[14] = 0.5f;                                         // in depth
     instance[15] = 1.0f;
     for (std::size_t i = 0; i < 3; ++i) instance[16 + i * 4] = 1.0f;  // the normal matrix
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(instance), instance.data(), GL_STREAM_DRAW);
+    instanceBuffers_.Fill(GL_ARRAY_BUFFER, instance.data(), sizeof(instance));
     RenderStats ignored;
     DrawItem item{mesh, 0, nullptr, 0, 0, false, true, true, false, 0};
     const Batch batch{&item, 0, 1};
@@ -143,8 +142,11 @@ void GlRenderer::WarmUp() {
 
     // Particles, with and without a texture.
     const std::array<float, 8> particle{0.0f, 0.0f, 1.0f, 0.1f, 1.0f, 1.0f, 1.0f, 1.0f};
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(particle), particle.data(), GL_STREAM_DRAW);
+    glBindVertexArray(particleArray_);
+    particleBuffers_.Fill(GL_ARRAY_BUFFER, particle.data(), sizeof(particle));
+    for (unsigned i = 0; i < 2; ++i)
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
     particleProgram_.Use();
     glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, Matrix4x4::Identity().Data());
     glEnable(GL_BLEND);
@@ -175,10 +177,8 @@ void GlRenderer::WarmUp() {
                                          UiVertex{{8.0f, 0.0f}, {1.0f, 0.0f}, {255, 255, 255, 255}},
                                          UiVertex{{0.0f, 8.0f}, {0.0f, 1.0f}, {255, 255, 255, 255}}};
     const std::array<std::uint32_t, 3> indices{0, 1, 2};
-    glBindVertexArray(interfaceArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corner), corner.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices.data(), GL_STREAM_DRAW);
+    FillInterfaceVertices(corner.data(), corner.size());
+    interfaceIndices_.Fill(GL_ELEMENT_ARRAY_BUFFER, indices.data(), sizeof(indices));
     glDisable(GL_DEPTH_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_SCISSOR_TEST);

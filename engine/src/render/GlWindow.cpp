@@ -84,6 +84,10 @@ void GlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void GlWindow::Flush() {
+    glFlush();
+}
+
 bool GlWindow::SetFullscreen(bool fullscreen, std::string& error) {
     if (fullscreen && !Fullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

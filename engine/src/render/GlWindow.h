@@ -25,7 +25,10 @@ public:
     void PollEvents(const std::function<void(const SDL_Event&)>& handle);
     // The drawable area in pixels (larger than the window's size in points on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
+    // Shows the back buffer once the drawing asked for so far is done (waits for it).
     void Swap();
+    // Hands the drawing asked for so far to the driver without waiting for it.
+    void Flush();
     // Desktop fullscreen (the display's own mode, no mode switch) or back to the window it was,
     // at the size it had. False, with SDL's reason in `error`, when the window cannot switch.
     bool SetFullscreen(bool fullscreen, std::string& error);

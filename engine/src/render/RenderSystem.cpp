@@ -28,6 +28,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<GlWindow> window)
 RenderSystem::~RenderSystem() {
     // Requests made after the last frame get the last frame.
     WritePendingCaptures();
+    PresentPendingFrame();
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -83,7 +84,21 @@ bool RenderSystem::WindowFullScreen() const {
     return window_->Fullscreen();
 }
 
+// The frame drawn last time goes to the screen as this one starts, not as it ends: the drawing
+// is handed to the driver at the end of a frame (glFlush) and carried out while the game sleeps
+// out the frame cap and runs the next frame's update, as a graphics card works beside the
+// processor. A software rasteriser draws on threads of its own, so this is the difference
+// between waiting for it at every swap and finding it done. The screen shows each frame one
+// frame later (16.7 ms at 60 frames per second); the back buffer holds the frame just drawn
+// until the next one starts, which is what ReadPixels and the screenshots read.
+void RenderSystem::PresentPendingFrame() {
+    if (!framePending_) return;
+    window_->Swap();
+    framePending_ = false;
+}
+
 void RenderSystem::Render() {
+    PresentPendingFrame();
     int width = 0;
     int height = 0;
     window_->DrawableSize(width, height);
@@ -92,7 +107,8 @@ void RenderSystem::Render() {
     renderer_->DrawFrame(engine_.GetWorld(), interface, width, height, stats_);
     ++framesDrawn_;
     WritePendingCaptures();  // from the back buffer, before it goes to the screen
-    window_->Swap();
+    window_->Flush();
+    framePending_ = true;
 }
 
 void RenderSystem::RequestCapture(std::filesystem::path file) {

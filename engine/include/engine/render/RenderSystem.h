@@ -18,6 +18,8 @@ class Texture;
 struct RenderStats {
     int cameras = 0;              // cameras drawn
     int renderers = 0;            // mesh renderers drawn, summed over the cameras
+    int renderersCulled = 0;      // mesh renderers outside every camera's view, not drawn
+    int shadowCastersCulled = 0;  // shadow casters (per material slot) outside the shadow map's volume
     int drawCalls = 0;            // scene draw calls, shadow pass included
     int shadowDrawCalls = 0;      // of which in the shadow pass
     int triangles = 0;            // scene triangles submitted, shadow pass included
@@ -39,10 +41,11 @@ struct RenderStats {
 // Every frame: BeginFrame turns the window fullscreen or back when Screen::FullScreen asks for
 // the other, then pumps the window's events (closing the window asks the engine to quit, a
 // resize sets Screen's size to the new drawable size in pixels, input events go to the input
-// system); Render draws every enabled camera in rising depth order with the mesh renderers,
-// the first directional light, its shadow (at the quality levels that have one) and the
-// particle systems, then the interface above them, writes the screenshots asked for, and shows
-// the frame. See docs/rendering.md.
+// system); Render shows the frame before, then draws every enabled camera in rising depth order
+// with the mesh renderers, the first directional light, its shadow (at the quality levels that
+// have one) and the particle systems, then the interface above them, writes the screenshots
+// asked for, and hands the frame to the driver, which draws it while the next frame's update
+// runs: the screen shows a frame one frame after it is drawn. See docs/rendering.md.
 class RenderSystem final : public Subsystem {
 public:
     RenderSystem(Engine& engine, std::unique_ptr<GlWindow> window);
@@ -69,6 +72,8 @@ public:
 private:
     void WritePendingCaptures();
     void FollowFullScreen();
+    // Shows the frame drawn last, when it is not on the screen yet.
+    void PresentPendingFrame();
 
     Engine& engine_;
     std::unique_ptr<GlWindow> window_;
@@ -77,7 +82,8 @@ private:
     std::vector<std::filesystem::path> pendingCaptures_;
     RenderStats stats_;
     int framesDrawn_ = 0;
-    bool fullScreen_ = false;  // what the window was last switched to; it opens windowed
+    bool fullScreen_ = false;    // what the window was last switched to; it opens windowed
+    bool framePending_ = false;  // a frame is drawn (or being drawn) that the screen does not show yet
 };
 
 }  // namespace engine
