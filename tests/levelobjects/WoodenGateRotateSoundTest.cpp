@@ -1,10 +1,12 @@
 // The wooden gate's creak: quiet from the first frame, played by a contact at a pitch in [1, 2],
-// and not restarted by a contact while it still sounds.
+// and not restarted by a contact while it still sounds; its pitches leave the shared random
+// numbers alone.
 #include "levelobjects/WoodenGateRotateSound.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Helpers.h"
+#include "engine/math/Random.h"
 #include "support/SoundTestSupport.h"
 
 namespace vexmoor {
@@ -32,6 +34,23 @@ TEST_F(WoodenGateRotateSoundTest, CreaksQuietlyOnContactAtAPitchFromOneToTwoWith
     ASSERT_FALSE(source.IsPlaying());
     Contact(creak, "Stone", 2, 10);
     EXPECT_EQ(source.PlayCount(), 2);
+}
+
+TEST_F(WoodenGateRotateSoundTest, ACreakLeavesTheSharedRandomNumbersAlone) {
+    engine::GameObject& gate = Piece("Gate");
+    engine::AudioSource& source = Source(gate, 0.5f);
+    WoodenGateRotateSound& creak = gate.AddComponent<WoodenGateRotateSound>();
+    creak.audioSource = &source;
+    gate.SetActive(true);
+    Step();
+
+    engine::Random::SeedShared(7);
+    const float untouched = engine::Random::Shared().Value();
+    engine::Random::SeedShared(7);
+    Contact(creak, std::string(Helpers::BARREL_TAG), 2, 10);
+    ASSERT_TRUE(source.IsPlaying());
+    EXPECT_EQ(engine::Random::Shared().Value(), untouched)
+        << "pieces that steer play draw from the shared generator; a creak must not shift them";
 }
 
 }  // namespace
