@@ -1,0 +1,227 @@
+// A real level heard through OpenAL Soft's wave-file writer (the test program points OpenAL at it
+// before any test runs; see tests/engine/audio/SoundDeviceTest.cpp): the level's music and a saw
+// placed in it play together, each at the level its sources and the listener's volumes give it,
+// and the HUD's sound switch silences the saw and leaves the music playing.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Helpers.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Quaternion.h"
+#include "levelobjects/MusicInGame.h"
+#include "levelobjects/SoundInGameScript.h"
+#include "progress/PrefSave.h"
+#include "src/audio/SoundDevice.h"
+#include "support/LevelPlaySupport.h"
+
+namespace vexmoor {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using engine::AudioGroup;
+using engine::AudioListener;
+using engine::AudioSource;
+
+constexpr const char* WAVE_DEVICE = "Wave File Writer";
+// The saw's whine holds a pure 3700 Hz partial, far from the beach track's notes: its level in
+// the mix is the saw's alone.
+constexpr double SAW_PARTIAL_HZ = 3700.0;
+
+// The file the wave writer writes, as the test program's OpenAL configuration names it; empty
+// when OpenAL is not pointed at the wave writer.
+fs::path WaveFile() {
+    const char* config = std::getenv("ALSOFT_CONF");
+    if (config == nullptr) return {};
+    std::ifstream in(config);
+    const std::string key = "file = ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0) return line.substr(key.size());
+    return {};
+}
+
+// Mono samples in [-1, 1] at `rate` frames a second.
+struct Signal {
+    int rate = 0;
+    std::vector<float> samples;
+
+    [[nodiscard]] double Rms(std::size_t from, std::size_t count) const {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + count; ++i) sum += double(samples[i]) * samples[i];
+        return std::sqrt(sum / double(count));
+    }
+    // Amplitude of the `hz` component in [from, from + count) (Hann-windowed Goertzel).
+    [[nodiscard]] double ToneLevel(std::size_t from, std::size_t count, double hz) const {
+        const double w = 2.0 * std::numbers::pi * hz / rate;
+        double s1 = 0.0, s2 = 0.0, windowSum = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(count - 1));
+            windowSum += window;
+            const double s = samples[from + i] * window + 2.0 * std::cos(w) * s1 - s2;
+            s2 = s1;
+            s1 = s;
+        }
+        const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+        return 2.0 * std::sqrt(std::max(0.0, power)) / windowSum;
+    }
+    [[nodiscard]] std::size_t At(double seconds) const { return std::size_t(std::lround(seconds * rate)); }
+};
+
+Signal ReadWave(const fs::path& path) {
+    Signal signal;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return signal;
+    std::vector<float> frames(std::size_t(info.frames) * std::size_t(info.channels));
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    signal.rate = info.samplerate;
+    signal.samples.resize(std::size_t(info.frames));
+    for (std::size_t i = 0; i < signal.samples.size(); ++i) signal.samples[i] = frames[i * std::size_t(info.channels)];
+    return signal;
+}
+
+// A clip's decoded sound; its loop repeats so that any stretch of it can be read.
+Signal OfClip(const engine::AudioClip& clip) {
+    Signal signal;
+    const auto decoded = clip.Samples();
+    if (!decoded || decoded->channels != 1) return signal;
+    signal.rate = decoded->sampleRate;
+    for (std::int16_t v : decoded->data) signal.samples.push_back(float(v) / 32768.0f);
+    return signal;
+}
+
+// RMS of `seconds` of a looping clip from `offset` seconds in.
+double LoopRms(const Signal& clip, double offset, double seconds) {
+    const std::size_t n = clip.samples.size();
+    double sum = 0.0;
+    const std::size_t count = clip.At(seconds);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = clip.samples[(clip.At(offset) + i) % n];
+        sum += double(v) * v;
+    }
+    return std::sqrt(sum / double(count));
+}
+
+class LevelAudioTest : public testsupport::LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        waveFile_ = WaveFile();
+        // The level's own engine, with its sound device this time; the device's file starts now.
+        engine_.reset();
+        opened_ = Clock::now();
+        engine_ = std::make_unique<engine::Engine>(
+            engine::EngineSettings{.headless = true, .sound = true, .assetsRoot = VEXMOOR_ASSETS_DIR});
+        const engine::SoundDevice* device = engine::SoundDevice::Current();
+        if (waveFile_.empty() || device == nullptr || device->DeviceName() != WAVE_DEVICE)
+            GTEST_SKIP() << "OpenAL Soft's wave output is not available here";
+    }
+
+    // Seconds since the device opened: where the wave file is now.
+    [[nodiscard]] double Heard() const { return std::chrono::duration<double>(Clock::now() - opened_).count(); }
+
+    // Frames paced by the real clock, as the game runs: the wave writer mixes in real time.
+    void RunRealTime(double seconds) {
+        const auto start = Clock::now();
+        auto last = start;
+        while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto now = Clock::now();
+            engine_->RunFrameWithDelta(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    }
+
+    // Closes the device, which completes its file, and reads the file.
+    Signal CloseAndRead() {
+        engine_.reset();
+        return ReadWave(waveFile_);
+    }
+
+    fs::path waveFile_;
+    Clock::time_point opened_;
+};
+
+TEST_F(LevelAudioTest, MusicAndASawPlayTogetherAndTheSoundSwitchSilencesOnlyTheSaw) {
+    PrefSave::SetInt(Helpers::MusicOnString, 0);  // the first track: the beach's
+    PrefSave::SetInt(Helpers::SoundFxOnString, 1);
+    Load(1);
+    engine::GameObject* level = engine::GameObject::Find("Level");
+    ASSERT_NE(level, nullptr);
+    const engine::GameObject* sawTemplate = Assets().LoadTemplate("Templates/Pieces/Hazards/Saw");
+    ASSERT_NE(sawTemplate, nullptr);
+    engine::GameObject& saw =
+        World().Spawn(*sawTemplate, {20, 0, 0}, engine::Quaternion::Identity(), &level->GetTransform());
+    engine_->RunFrameWithDelta(0.0);
+    const AudioSource& whine = *Below(saw, "Rail/Slide").GetComponent<AudioSource>();
+    const AudioSource& music = *Hud("Music").GetComponent<MusicInGame>()->AS.Get();
+    ASSERT_TRUE(whine.IsPlaying());
+    ASSERT_TRUE(music.IsPlaying());
+    ASSERT_EQ(music.clip->file, "sounds/music/beach.wav");
+
+    constexpr double WINDOW = 1.0;  // seconds of each measurement
+    RunRealTime(1.5);               // past the rider's start sound
+    const double bothFrom = Heard();
+    const double bothMusicAt = music.PlaybackTime();
+    RunRealTime(WINDOW + 0.1);
+
+    SoundInGameScript& soundSwitch = *Hud("AudioButtons/SoundButton").GetComponent<SoundInGameScript>();
+    soundSwitch.SoundButtonPressed();
+    ASSERT_TRUE(AudioListener::IsPaused());
+    RunRealTime(0.3);
+    const double musicFrom = Heard();
+    const double musicOnlyAt = music.PlaybackTime();
+    RunRealTime(WINDOW + 0.1);
+    ASSERT_TRUE(music.IsPlaying()) << "the switch stopped the music";
+
+    // What each should be heard at: its clip, times its source's volume and the listener's.
+    const float musicGain = music.volume * AudioListener::Volume() * AudioListener::GroupVolume(AudioGroup::Music);
+    const float sawGain = whine.volume * AudioListener::Volume() * AudioListener::GroupVolume(AudioGroup::Effects);
+    const Signal track = OfClip(*music.clip);
+    const Signal whineClip = OfClip(*whine.clip);
+    ASSERT_FALSE(track.samples.empty());
+    ASSERT_FALSE(whineClip.samples.empty());
+    const double sawPartial = whineClip.ToneLevel(0, whineClip.samples.size(), SAW_PARTIAL_HZ);
+    const double sawRms = whineClip.Rms(0, whineClip.samples.size());
+    ASSERT_GT(sawPartial, 0.05) << "the whine has its partial";
+
+    const Signal heard = CloseAndRead();
+    ASSERT_GT(heard.rate, 0) << "no wave file";
+    const std::size_t count = heard.At(WINDOW);
+    ASSERT_LE(heard.At(musicFrom) + count, heard.samples.size());
+
+    const double expectedMusic = musicGain * LoopRms(track, bothMusicAt, WINDOW);
+    const double expectedMusicOnly = musicGain * LoopRms(track, musicOnlyAt, WINDOW);
+    ASSERT_GT(expectedMusic, 0.02) << "the music is meant to be heard";
+
+    const double bothPartial = heard.ToneLevel(heard.At(bothFrom), count, SAW_PARTIAL_HZ);
+    const double bothRms = heard.Rms(heard.At(bothFrom), count);
+    EXPECT_NEAR(bothPartial, sawGain * sawPartial, 0.2 * sawGain * sawPartial) << "the saw at its volume";
+    // The two are unrelated sounds: their powers add.
+    const double expectedBoth = std::hypot(expectedMusic, sawGain * sawRms);
+    EXPECT_NEAR(bothRms, expectedBoth, 0.15 * expectedBoth) << "the music and the saw together";
+
+    const double silencedPartial = heard.ToneLevel(heard.At(musicFrom), count, SAW_PARTIAL_HZ);
+    const double musicOnlyRms = heard.Rms(heard.At(musicFrom), count);
+    EXPECT_LT(silencedPartial, 0.1 * sawGain * sawPartial) << "the switch left the saw heard";
+    EXPECT_NEAR(musicOnlyRms, expectedMusicOnly, 0.15 * expectedMusicOnly) << "the music goes on at its level";
+}
+
+}  // namespace
+}  // namespace vexmoor
