@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,13 +31,16 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "multiplayer/BoxNetworking.h"
 #include "multiplayer/NetworkRoomService.h"
 #include "multiplayer/PlayerNetworkHandler.h"
 #include "multiplayer/RoomView.h"
 #include "player/AnimatedModelScript.h"
+#include "player/BarrelScript.h"
 #include "player/PlayerMovementScript.h"
 #include "player/RagDollChangeScript.h"
 #include "services/rooms/RoomServer.h"
@@ -146,6 +150,65 @@ engine::Component* Find(const std::string& path, const std::string& type) {
     return nullptr;
 }
 
+// The shared crates as a client sees them: "push" rolls this client's rider at the crate in its
+// lane nearest the start, "track VIEW" follows a crate; either way, for three seconds the client
+// then says each frame where the crate is on the shared clock and whose it is
+// ("crate TIME X mine|other").
+class CrateWatch {
+public:
+    void Push() {
+        MyGameManager* manager = MyGameManager::GetInstance();
+        engine::GameObject* player = manager != nullptr ? manager->currentPlayer.Get() : nullptr;
+        if (player == nullptr) {
+            ClientReport::Say("no player to push with");
+            return;
+        }
+        const engine::Vector3 at = player->GetTransform().Position();
+        const engine::GameObject* nearest = nullptr;
+        for (const BoxNetworking* box : engine::Engine::Current().GetWorld().FindObjectsOfType<BoxNetworking>()) {
+            const engine::Vector3 crate = box->Owner().GetTransform().Position();
+            if (std::abs(crate.z - at.z) > 0.5f) continue;
+            if (nearest == nullptr || crate.x < nearest->GetTransform().Position().x) nearest = &box->Owner();
+        }
+        if (nearest == nullptr) {
+            ClientReport::Say("no crate in my lane");
+            return;
+        }
+        view_ = RoomService::Current().ViewIdOf(*nearest);
+        ClientReport::Say("pushing " + std::to_string(view_));
+        // Carried to a few metres before it; rolled at it at a rider's pace once physics has it there.
+        player->GetTransform().SetPosition({nearest->GetTransform().Position().x - 3.0f, at.y, at.z});
+        rollIn_ = 3;
+        frames_ = 180;
+    }
+    void Track(std::uint32_t view) {
+        view_ = view;
+        frames_ = 180;
+    }
+    void Frame() {
+        if (rollIn_ > 0 && --rollIn_ == 0) {
+            if (MyGameManager* manager = MyGameManager::GetInstance(); manager != nullptr && manager->currentPlayer)
+                if (auto* barrel = manager->currentPlayer->GetComponentInChildren<BarrelScript>())
+                    barrel->GetComponent<engine::Rigidbody>()->SetVelocity({6, 0, 0});
+        }
+        if (frames_ <= 0) return;
+        --frames_;
+        for (const RoomView* view : engine::Engine::Current().GetWorld().FindObjectsOfType<RoomView>()) {
+            if (view->viewId != view_) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "crate %.6f %.4f %s", RoomService::Current().Time(),
+                          view->Owner().GetTransform().Position().x,
+                          RoomService::Current().IsMine(view->Owner()) ? "mine" : "other");
+            ClientReport::Say(line);
+        }
+    }
+
+private:
+    std::uint32_t view_ = 0;
+    int rollIn_ = 0;
+    int frames_ = 0;
+};
+
 TEST(RoomsEndToEndClient, DISABLED_Client) {
     const char* port = std::getenv(CLIENT_PORT);
     const char* home = std::getenv(CLIENT_HOME);
@@ -157,6 +220,7 @@ TEST(RoomsEndToEndClient, DISABLED_Client) {
     room.AttachTo(engine);
     ClientReport report;
     room.AddCallbackTarget(report);
+    CrateWatch crates;
 
     ASSERT_TRUE(engine.Scenes().LoadSceneNow(0));
     std::string pending;
@@ -186,10 +250,15 @@ TEST(RoomsEndToEndClient, DISABLED_Client) {
                 start->CallMethod("StartGame");
             } else if (command == "die") {
                 MyGameManager::GetInstance()->SetGameStatus(GameStatus::GameLost, false);
+            } else if (command == "push") {
+                crates.Push();
+            } else if (command.starts_with("track ")) {
+                crates.Track(static_cast<std::uint32_t>(std::stoul(command.substr(6))));
             }
         }
         engine.RunFrameWithDelta(FRAME);
         report.Frame();
+        crates.Frame();
         std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     }
     RoomService::Install(nullptr);
@@ -292,7 +361,11 @@ public:
             if (line->rfind(key + " ", 0) == 0) return line->substr(key.size() + 1);
         return {};
     }
-    [[nodiscard]] std::size_t Said() const { return lines_.size(); }
+    [[nodiscard]] std::size_t Said() {
+        Read();
+        return lines_.size();
+    }
+    [[nodiscard]] const std::string& Line(std::size_t index) const { return lines_.at(index); }
 
 private:
     void Read() {
@@ -403,6 +476,80 @@ TEST_F(RoomsEndToEndTest, TwoClientsFindARoomStartTogetherAndSeeEachOthersDeath)
     ASSERT_TRUE(guest.WaitFor("arena players=1 simulated=1 hiddenRiders=0 levels=1", 20, before));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(guest.Last("arena"), "players=1 simulated=1 hiddenRiders=0 levels=1");
+}
+
+// Where a crate was at shared time `t` by a client's trace ("crate TIME X ..." lines, in time
+// order), between the two samples around it; none outside the trace.
+std::optional<double> TraceAt(const std::vector<std::pair<double, double>>& trace, double t) {
+    for (std::size_t i = 1; i < trace.size(); ++i) {
+        const auto& [t0, x0] = trace[i - 1];
+        const auto& [t1, x1] = trace[i];
+        if (t0 <= t && t <= t1) return t1 > t0 ? x0 + (x1 - x0) * (t - t0) / (t1 - t0) : x1;
+    }
+    return std::nullopt;
+}
+
+TEST_F(RoomsEndToEndTest, ARiderPushesASharedCrateWhichBecomesItsClientsAndMovesOnTheOther) {
+    Client& host = Start("host");
+    Client& guest = Start("guest");
+    ASSERT_TRUE(host.WaitFor("lobby 1000", 40));
+    ASSERT_TRUE(guest.WaitFor("lobby 1000", 40));
+    host.Send("find");
+    ASSERT_TRUE(host.WaitFor("lobby 0101"));
+    guest.Send("find");
+    ASSERT_TRUE(guest.WaitFor("room joined .*"));
+    ASSERT_TRUE(host.WaitFor("players 2"));
+    host.Send("start");
+    ASSERT_TRUE(host.WaitFor("started ([0-9.]+)", 30));
+    ASSERT_TRUE(guest.WaitFor("started ([0-9.]+)", 30));
+
+    // The host placed the crates; the guest's rider rolls into the one in its lane.
+    const std::size_t guestFrom = guest.Said();
+    const std::size_t hostFrom = host.Said();
+    guest.Send("push");
+    const auto pushing = guest.WaitFor("pushing ([0-9]+)", 10, guestFrom);
+    ASSERT_TRUE(pushing);
+    host.Send("track " + (*pushing)[1].str());
+
+    // The crate is the guest's now, and the host's copy is the puppet.
+    ASSERT_TRUE(guest.WaitFor("crate [0-9.]+ [-0-9.]+ mine", 10, guestFrom));
+    ASSERT_TRUE(host.WaitFor("crate [0-9.]+ [-0-9.]+ other", 10, hostFrom));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // both traces run three seconds
+    auto trace = [](Client& client, std::size_t from, const char* whose) {
+        std::vector<std::pair<double, double>> samples;
+        const std::regex line(std::string("crate ([0-9.]+) ([-0-9.]+) ") + whose);
+        for (std::size_t i = from; i < client.Said(); ++i) {
+            std::smatch match;
+            const std::string said = client.Line(i);
+            if (std::regex_match(said, match, line)) samples.emplace_back(std::stod(match[1]), std::stod(match[2]));
+        }
+        return samples;
+    };
+    const std::vector<std::pair<double, double>> owner = trace(guest, guestFrom, "mine");
+    const std::vector<std::pair<double, double>> puppet = trace(host, hostFrom, "other");
+    ASSERT_GE(owner.size(), 60u);
+    ASSERT_GE(puppet.size(), 60u);
+    EXPECT_EQ(trace(guest, guestFrom, "other").size() + owner.size(), trace(guest, guestFrom, "[a-z]+").size());
+    EXPECT_TRUE(trace(host, hostFrom, "mine").empty() ||
+                trace(host, hostFrom, "mine").back().first < puppet.front().first)
+        << "once the guest's, the crate stays the guest's";
+    EXPECT_GT(owner.back().second - owner.front().second, 0.5) << "pushed on by the guest's rider";
+
+    // On the host the crate moves as it moved on the guest, the interpolation delay later.
+    double worst = 0;
+    double moved = 0;
+    int compared = 0;
+    for (const auto& [t, x] : puppet) {
+        const std::optional<double> there = TraceAt(owner, t - NetworkRoomService::INTERPOLATION_DELAY);
+        if (!there) continue;
+        worst = std::max(worst, std::abs(x - *there));
+        moved = std::max(moved, std::abs(x - puppet.front().second));
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+    EXPECT_GT(moved, 0.5) << "the host's crate moves";
+    EXPECT_LT(worst, 0.2) << "the host shows the crate where the guest had it "
+                          << NetworkRoomService::INTERPOLATION_DELAY << " s before";
 }
 
 TEST_F(RoomsEndToEndTest, AClientEnteringTheArenaLaterStartsAtTheSameSharedMoment) {
