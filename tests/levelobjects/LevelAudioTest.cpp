@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,7 +27,10 @@
 #include "engine/math/Quaternion.h"
 #include "levelobjects/MusicInGame.h"
 #include "levelobjects/SoundInGameScript.h"
+#include "progress/LevelManager.h"
 #include "progress/PrefSave.h"
+#include "progress/ThemeItem.h"
+#include "progress/ThemesManager.h"
 #include "src/audio/SoundDevice.h"
 #include "support/LevelPlaySupport.h"
 
@@ -221,6 +226,72 @@ TEST_F(LevelAudioTest, MusicAndASawPlayTogetherAndTheSoundSwitchSilencesOnlyTheS
     const double musicOnlyRms = heard.Rms(heard.At(musicFrom), count);
     EXPECT_LT(silencedPartial, 0.1 * sawGain * sawPartial) << "the switch left the saw heard";
     EXPECT_NEAR(musicOnlyRms, expectedMusicOnly, 0.15 * expectedMusicOnly) << "the music goes on at its level";
+}
+
+// --- how loud each level's pieces are against its music ------------------------------------------
+
+// RMS of a whole clip.
+double ClipRms(const engine::AudioClip& clip) {
+    const Signal signal = OfClip(clip);
+    return signal.samples.empty() ? 0.0 : signal.Rms(0, signal.samples.size());
+}
+
+class LevelLoudnessTest : public testsupport::LevelTest {};
+
+// Every piece is heard alike wherever it stands, so all the loops a level's pieces keep running
+// sound at once. Together they stay below the quietest music track: the same clip started on the
+// same frame adds up in step (its copies' levels add), different clips add as powers.
+TEST_F(LevelLoudnessTest, TheLoopsOfEveryLevelTogetherStayBelowItsMusic) {
+    std::map<const engine::AudioClip*, double> rms;
+    const auto rmsOf = [&](const engine::AudioClip& clip) {
+        auto [found, isNew] = rms.try_emplace(&clip, 0.0);
+        if (isNew) found->second = ClipRms(clip);
+        return found->second;
+    };
+    int levels = 0;
+    for (ThemeItem* theme : ThemesManager::GetAllThemes()) {
+        for (int level = 0; level < theme->NumberOfLevels; ++level) {
+            SCOPED_TRACE(theme->Name() + " level " + std::to_string(level + 1));
+            ThemesManager::CHOOSEN_THEME = theme;
+            LevelManager::SetLevelNumber(level);
+            ASSERT_TRUE(engine_->Scenes().LoadSceneNow(engine_->Scenes().BuildIndexOf(theme->Name())));
+            engine_->RunFrames(2);
+            engine::GameObject* musicObject = engine::GameObject::Find("Level/HUD/Music");
+            ASSERT_NE(musicObject, nullptr);
+            const MusicInGame& player = *musicObject->GetComponent<MusicInGame>();
+            double music = 1.0;
+            for (const auto& track : player.audioClips) music = std::min(music, player.AS->volume * rmsOf(*track));
+            ASSERT_GT(music, 0.02);
+
+            double loudest = 0.0;
+            std::string heardMost;
+            for (int second = 0; second < 4; ++second) {
+                engine_->RunFrames(60);
+                std::map<const engine::AudioClip*, double> inStep;
+                for (const AudioSource* source : World().FindObjectsOfType<AudioSource>())
+                    if (source->IsPlaying() && source->loop && !source->mute && source->group == AudioGroup::Effects &&
+                        source->clip)
+                        inStep[source->clip.Get()] += source->volume * rmsOf(*source->clip);
+                double power = 0.0;
+                std::string most;
+                double mostLevel = 0.0;
+                for (const auto& [clip, level] : inStep) {
+                    power += level * level;
+                    if (level > mostLevel) {
+                        mostLevel = level;
+                        most = clip->file;
+                    }
+                }
+                if (std::sqrt(power) > loudest) {
+                    loudest = std::sqrt(power);
+                    heardMost = most;
+                }
+            }
+            EXPECT_LT(loudest, music) << "the pieces' loops drown the music; loudest of them: " << heardMost;
+            ++levels;
+        }
+    }
+    EXPECT_GE(levels, 24);
 }
 
 }  // namespace

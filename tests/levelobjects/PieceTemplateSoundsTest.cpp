@@ -126,7 +126,7 @@ TEST_F(PieceTemplateSoundsTest, EverySoundATemplateOrSceneNamesIsAFileThatDecode
         EXPECT_NEAR(samples->Seconds(), clip->length, 1e-3) << "the asset's length is the file's";
         const auto loudest = std::max_element(samples->data.begin(), samples->data.end(),
                                               [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
-        EXPECT_GT(std::abs(*loudest) / 32768.0, 0.3) << "a sound, not silence";
+        EXPECT_GT(std::abs(*loudest) / 32768.0, 0.1) << "a sound, not silence";
     }
     EXPECT_GE(sounds, 30) << "the templates and scenes name the game's sounds";
 }

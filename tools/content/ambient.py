@@ -534,7 +534,7 @@ def vent_fan():
     duct = shape("Duct", "FanDuct", (1.3, 0.01, 1.3), (0, 0, -0.04), FACING_THE_VIEW, primitive="Cylinder")
     # It whirs for its life, quietly: every sound is heard alike wherever its prop stands.
     whir = {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/FanWhir"}, "loop": True, "playOnAwake": True,
-                                              "volume": 0.1}}
+                                              "volume": 0.04}}
     return name, group(name, [group("Unit", [housing, duct, spinner], position=(0, 0, 2.6))], components=[whir])
 
 
@@ -604,7 +604,7 @@ def gears():
                                 shape("Axle", "GearIron", (0.16, 0.18, 0.16), primitive="Cylinder")],
                   position=(1.41, 0.33, 0), rotation=FACING_THE_VIEW, components=[rotation_animation(31, -1)])
     # The machine hall's hum, wavering (FactorySounds starts the loop and sweeps its pitch).
-    hum = [{"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/FactoryHum"}, "loop": True, "volume": 0.12}},
+    hum = [{"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/FactoryHum"}, "loop": True, "volume": 0.06}},
            {"type": "FactorySounds", "fields": {"AS": ref(name, "AudioSource")}}]
     return name, group(name, [group("Wall", [big, small], position=(0, 0, 2.6))], components=hum)
 

@@ -352,8 +352,9 @@ def magnet(look):
         # The solid body, the rider's and the barrel's to touch, then the reach.
         box([2 * outer, body_height, 1.0], [0, body_height / 2, 0]),
         box(MAGNET_REACH, [0, -MAGNET_REACH[1] / 2, 0], trigger=True),
+        # Quiet: a level's magnets hum together, in step, wherever the rider is.
         {"type": "AudioSource", "fields": {"clip": {"$asset": "Sounds/MagnetHum"}, "loop": True, "playOnAwake": True,
-                                           "volume": 0.3}},
+                                           "volume": 0.025}},
         {"type": "MagnetBehaviour", "fields": {
             "strength": MAGNET_STRENGTH,
             "Center": ref(f"{name}/Center"),

@@ -441,7 +441,7 @@ def city(out, look):
 
     # OpenWallAuto: a spiked wall on a timer.
     out.template(obj("OpenWallAuto", components=[
-        sound("Sounds/WallGrind", loop=True, volume=0.12),
+        sound("Sounds/WallGrind", loop=True, volume=0.03),
         comp("OpenWallAuto", SharpWall=ref("OpenWallAuto/Wall"), Speed=1.0,
              As=ref("OpenWallAuto", "AudioSource"))], children=[spiked_wall(out, "Wall", look)]))
 
@@ -528,7 +528,7 @@ def factory(out, look):
                 body(20.0, kinematic=True),
                 {"type": "CylinderCollider", "fields": {"radius": 0.7, "height": 0.08, "direction": 2}},
                 comp("SawBehaviour", positionZ=-travel, TimeToMove=1.5, axis=[0, 0, 1], add=-360, time=0.4),
-                sound("Sounds/SawWhine", loop=True, volume=0.1, play_on_awake=True)],
+                sound("Sounds/SawWhine", loop=True, volume=0.06, play_on_awake=True)],
                 [obj("Blade", children=[shown("Disc", look["saw"], [1, 1, 1], mesh=blade)]),
                  shown("Hub", look["dark_steel"], [0.22, 0.06, 0.22], rotation=[90, 0, 0], primitive="Cylinder"),
                  shown("Hanger", look["yellow"], [0.08, 0.85, 0.08], [0, 0.45, 0.06])])])]))
@@ -599,7 +599,7 @@ def factory(out, look):
             sound("Sounds/WoodImpact", volume=0.7),
             comp("CircularSticks", StickHitSoundSource=ref("CircularSticks/Wheel", "AudioSource", 0),
                  clip={"$asset": "Sounds/WoodImpact"}, magnitudeToMakeSound=10.0),
-            sound("Sounds/MotorHum", loop=True, volume=0.1, pitch=0.6),
+            sound("Sounds/MotorHum", loop=True, volume=0.05, pitch=0.6),
             comp("ObjectOnMovementSound", As=ref("CircularSticks/Wheel", "AudioSource", 1), minimumMagnitude=1.0)],
             children=sticks + [shown("Hub", look["red"], [0.5, 0.2, 0.5], rotation=[90, 0, 0],
                                      primitive="Cylinder")])]))
@@ -628,7 +628,7 @@ def factory(out, look):
     out.template(obj("FlyingRobot", components=[
         body(10.0, kinematic=True), box([0.8, 0.6, 0.8]),
         comp("FlyingRobot", _Direction=1, Postion=4.0, Time=2.0),
-        sound("Sounds/RobotBuzz", loop=True, volume=0.1, play_on_awake=True)], children=[
+        sound("Sounds/RobotBuzz", loop=True, volume=0.08, play_on_awake=True)], children=[
         shown("Body", look["robot"], [0.8, 0.6, 0.8]),
         shown("Visor", look["lamp_dark"], [0.5, 0.18, 0.05], [0, 0.06, -0.41]),
         shown("EyeLeft", look["lamp"], [0.1, 0.1, 0.05], [-0.12, 0.06, -0.44], primitive="Sphere"),
@@ -641,7 +641,7 @@ def factory(out, look):
     out.template(obj("MoveBuzzer", components=[
         body(5.0, kinematic=True), {"type": "SphereCollider", "fields": {"radius": 0.4}},
         comp("MoveBuzzer", factor=1),
-        sound("Sounds/BuzzerZap", loop=True, volume=0.1, play_on_awake=True)], children=[
+        sound("Sounds/BuzzerZap", loop=True, volume=0.07, play_on_awake=True)], children=[
         shown("Shell", look["buzzer"], [0.8, 0.8, 0.8], primitive="Sphere"),
         shown("Ring", look["dark_steel"], [1.0, 0.04, 1.0], rotation=[90, 0, 0], primitive="Cylinder"),
         shown("Spikes", look["spikes"], [0.5, 0.5, 0.5], mesh=spikes)]))

@@ -440,7 +440,7 @@ def wind_area():
     width, height = 3.0, 6.0
     blades = [shape(f"Blade{i}", "FanBlade", (0.3, 0.04, 1.1), (0, 0.22, 0), (0, i * 60, 0)) for i in range(3)]
     root = {"name": name,
-            "components": [box_collider((width, height, DEPTH), (0, height / 2, 0), trigger=True), hum(1.7, 0.12),
+            "components": [box_collider((width, height, DEPTH), (0, height / 2, 0), trigger=True), hum(1.7, 0.08),
                            {"type": "WindArea", "fields": {"strength": 1200, "direction": [0, 1, 0],
                                                            "Center": ref(f"{name}/Center")}}],
             "children": [{"name": "Center", "position": [0, height / 2, 0]},
@@ -461,7 +461,7 @@ def treadmill(name, force, scroll, belt_material):
     root = {"name": name,
             "components": [box_collider(BELT_SIZE, BELT_CENTER),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("Belt")}}},
-                           renderer(belt_material), hum(0.7, 0.12),
+                           renderer(belt_material), hum(0.7, 0.08),
                            {"type": "Treadmill", "fields": {"ForceVector": [force, 0, 0], "scrollSpeedX": scroll}}],
             "children": rollers + rails}
     return name, root
@@ -479,7 +479,7 @@ def elevator():
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("Deck")}}},
                            renderer("TreadPlate")]}
     root = {"name": name,
-            "components": [sound("Sounds/MotorHum", volume=0.35, loop=True),
+            "components": [sound("Sounds/MotorHum", volume=0.15, loop=True),
                            {"type": "Elevator", "fields": {"Pad": ref(f"{name}/Platform"), "DistanceUp": distance,
                                                            "TimeUp": 3, "As": ref(name, "AudioSource")}}],
             "children": posts + [shape("Beam", "Frame", (DECK[0] + 0.5, 0.2, 0.2), (0, post_height, DEPTH / 2 - 0.1)),
@@ -494,7 +494,7 @@ def flying_platform(name, waypoints):
             "components": [body(400, FREEZE_ALL, gravity=False, angularDrag=1),
                            box_collider(FLYING_DECK, (0, -0.2, 0)),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh("FlyingDeck")}}},
-                           renderer("Planks"), hum(2.2, 0.1),
+                           renderer("Planks"), hum(2.2, 0.07),
                            {"type": "FlyingPlatform", "fields": {
                                "positions": [ref(f"{name}/Waypoints/P{i}") for i in range(len(waypoints))],
                                "VerticalVelocity": 2, "HorizontalVelocity": 2.5, "WaitToGoDown": 1}}],

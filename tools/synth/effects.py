@@ -415,7 +415,7 @@ def spike_roll(rng):
         mix(out, apply(bite, decay_env(0.06, 0.012, attack=0.001)), at_seconds=at % length, gain=0.9, wrap=True)
         knock = sweep(lambda t: 70.0 * (1.0 + 0.5 * math.exp(-t / 0.01)), 0.08)
         mix(out, apply(knock, decay_env(0.08, 0.02, attack=0.001)), at_seconds=at % length, gain=0.5, wrap=True)
-    return normalize(out, 0.45)
+    return normalize(out, 0.25)
 
 
 def heavy_thud(rng):
