@@ -132,7 +132,7 @@ void MyGameManager::Awake() {
     // A record stored before statistics existed gets them here too, not only from the start-up
     // loader: the end of every run adds to them.
     GameData::GetInstance().SetNewData();
-    SaveSystem::SavePlayer();
+    SaveSystem::SavePlayerIfChanged();  // most starts change nothing: no flush to disk then
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     ApplyStoredQuality();
     SetGameStatus(GameStatus::GameSpawning, false);

@@ -36,6 +36,8 @@ struct SaveState {
     // The save file known to hold a good record (read or written whole by this process): only
     // such a file may become the backup.
     fs::path knownGood;
+    // The bytes knownGood held when this process last read or wrote it.
+    std::string knownBytes;
     bool writeFailureReported = false;
 };
 
@@ -139,17 +141,29 @@ public:
     FrameSaves& operator=(const FrameSaves&) = delete;
     ~FrameSaves() override { Flush(); }
 
-    void Request() { pending_ = true; }
+    // `evenIfUnchanged`: a plain save, written whatever the file holds; one such request in the
+    // frame makes its write a plain one.
+    void Request(bool evenIfUnchanged) {
+        pending_ = true;
+        plain_ = plain_ || evenIfUnchanged;
+    }
     void EndFrame() override { Flush(); }
 
 private:
     void Flush() {
         if (!pending_) return;
+        const bool plain = plain_;
         pending_ = false;
-        SaveSystem::SavePlayer();  // outside the frame: written now
+        plain_ = false;
+        // Outside the frame: written now.
+        if (plain)
+            SaveSystem::SavePlayer();
+        else
+            SaveSystem::SavePlayerIfChanged();
     }
 
     bool pending_ = false;
+    bool plain_ = false;
 };
 
 }  // namespace
@@ -164,19 +178,33 @@ fs::path SaveSystem::BackupFilePath() {
 
 bool SaveSystem::SavePlayer() {
     if (engine::Engine* engine = engine::Engine::TryCurrent(); engine != nullptr && engine->InFrame()) {
-        engine->EmplaceSubsystem<FrameSaves>().Request();
+        engine->EmplaceSubsystem<FrameSaves>().Request(true);
         return true;
     }
-    return WriteRecord(GameData::GetInstance());
+    return WriteRecord(GameData::GetInstance(), false);
 }
 
-bool SaveSystem::WriteRecord(const GameData& record) {
+bool SaveSystem::SavePlayerIfChanged() {
+    if (engine::Engine* engine = engine::Engine::TryCurrent(); engine != nullptr && engine->InFrame()) {
+        engine->EmplaceSubsystem<FrameSaves>().Request(false);
+        return true;
+    }
+    return WriteRecord(GameData::GetInstance(), true);
+}
+
+bool SaveSystem::WriteRecord(const GameData& record, bool onlyIfChanged) {
     SaveState& state = State();
     const fs::path file = SaveFilePath();
     const fs::path pending = file.string() + ".tmp";
     const std::string bytes = SaveCodec::Encode(record);
 
     std::string fault;
+    // The file on disk is read back, so one replaced, removed or changed since is written as usual.
+    if (onlyIfChanged && state.knownGood == file && state.knownBytes == bytes && !state.writeFailureReported) {
+        std::string readFault;
+        if (const std::optional<std::string> onDisk = ReadWhole(file, readFault); onDisk && *onDisk == bytes)
+            return true;
+    }
     bool written = WriteDurably(pending, bytes, fault);
     if (written) {
         std::error_code ignored;
@@ -197,6 +225,7 @@ bool SaveSystem::WriteRecord(const GameData& record) {
     }
     SyncFolder(file.parent_path());
     state.knownGood = file;
+    state.knownBytes = bytes;
     if (state.writeFailureReported) engine::Log::Info(TAG, "saving works again: " + file.string());
     state.writeFailureReported = false;
     return true;
@@ -205,6 +234,7 @@ bool SaveSystem::WriteRecord(const GameData& record) {
 std::unique_ptr<GameData> SaveSystem::GetGameData() {
     const fs::path file = SaveFilePath();
     State().knownGood.clear();
+    State().knownBytes.clear();
     std::error_code error;
     // Nothing at all at the name (a dangling link is something: it is set aside like damage).
     if (!fs::exists(fs::symlink_status(file, error))) {
@@ -226,6 +256,7 @@ std::unique_ptr<GameData> SaveSystem::GetGameData() {
     switch (reading.verdict) {
         case SaveCodec::Verdict::Good:
             State().knownGood = file;
+            State().knownBytes = *bytes;
             if (!reading.repairs.empty()) {
                 std::string notes;
                 for (const std::string& repair : reading.repairs) notes += (notes.empty() ? "" : "; ") + repair;
@@ -274,7 +305,7 @@ std::unique_ptr<GameData> SaveSystem::RecoverFromBackup() {
     }
     engine::Log::Warning(TAG, "recovered the record from " + backup.filename().string());
     // Puts the save file back at once, so that the next start reads it directly.
-    WriteRecord(*reading.record);
+    WriteRecord(*reading.record, false);
     return std::move(reading.record);
 }
 

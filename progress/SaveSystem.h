@@ -43,6 +43,11 @@ public:
     // frame reaches the disk in one write: it then returns true, and a failure is logged at the
     // write.
     static bool SavePlayer();
+    // SavePlayer, except that a record the save file already holds (as this process last read or
+    // wrote it, and as the file reads back now) is not written again and counts as written: for
+    // saves that usually change nothing, such as the one at a level's start, each of which would
+    // otherwise cost two flushes to disk.
+    static bool SavePlayerIfChanged();
 
     // The record stored in the save file, recovered from the backup when the file is damaged;
     // nullptr when there is none (see above). Does not touch GetInstance's record.
@@ -60,7 +65,7 @@ public:
     [[nodiscard]] static std::filesystem::path BackupFilePath();
 
 private:
-    static bool WriteRecord(const GameData& record);
+    static bool WriteRecord(const GameData& record, bool onlyIfChanged);
     // Sets the unusable save file aside (what: why, for the log) and recovers from the backup.
     static std::unique_ptr<GameData> RecoverUnreadable(const std::filesystem::path& file, const std::string& what);
     static std::unique_ptr<GameData> RecoverFromBackup();

@@ -59,6 +59,46 @@ TEST_F(SaveSystemTest, EachSaveKeepsThePreviousFileAsBackup) {
     EXPECT_TRUE(FilesStartingWith("1223.dat.tmp").empty()) << "no temporary file is left behind";
 }
 
+// SavePlayerIfChanged leaves alone a file that holds the record already (a level's start saves the
+// record just read); the file is read back each time, so one changed or removed behind the
+// process's back is written again. A plain save always writes.
+TEST_F(SaveSystemTest, ASaveIfChangedOfTheRecordTheFileHoldsWritesNothing) {
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(SaveFile().c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    SaveCoins(100);
+    SaveCoins(200);
+    const std::string backup = ReadBytes(BackupFile());
+    const ino_t written = inode();
+    ASSERT_TRUE(SaveSystem::SavePlayerIfChanged());
+    EXPECT_EQ(inode(), written) << "the same record was written again";
+    EXPECT_EQ(ReadBytes(BackupFile()), backup) << "the backup was rotated for an unchanged record";
+
+    ASSERT_EQ(Restart().coins, 200);
+    ASSERT_TRUE(SaveSystem::SavePlayerIfChanged());
+    EXPECT_EQ(inode(), written) << "a record just read was written again";
+
+    GameData::GetInstance().coins = 300;  // changed in memory, not saved yet
+    ASSERT_TRUE(SaveSystem::SavePlayerIfChanged());
+    EXPECT_EQ(Stored()->coins, 300);
+    const ino_t changed = inode();
+    EXPECT_NE(changed, written);
+    ASSERT_TRUE(SaveSystem::SavePlayer());
+    EXPECT_NE(inode(), changed) << "a plain save of the same record was skipped";
+
+    auto other = std::make_unique<GameData>();
+    other->coins = 7;
+    WriteBytes(SaveFile(), SaveCodec::Encode(*other));
+    ASSERT_TRUE(SaveSystem::SavePlayerIfChanged());
+    EXPECT_EQ(Stored()->coins, 300) << "a file changed behind the process was left as it was";
+
+    fs::remove(SaveFile());
+    ASSERT_TRUE(SaveSystem::SavePlayerIfChanged());
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(Stored()->coins, 300);
+}
+
 TEST_F(SaveSystemTest, RecordWithoutStatisticsReadsBackWithoutThemAndIsRepaired) {
     auto old = std::make_unique<GameData>();
     old->_StatsData.reset();
