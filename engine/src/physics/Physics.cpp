@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>              // boxes met by rays, solved exactly
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>  // ray cast flags
 #include "engine/physics/Collider.h"
 #include "src/physics/PhysicsWorld.h"
@@ -52,6 +53,96 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
 };
 
+// Where the segment from `from` to `to` enters the box of half extents `half` posed by `pose`:
+// its fraction along the segment and the world normal of the face it enters by. False when it
+// misses the box or starts inside it (as Bullet's convex cast, which finds no surface from within).
+bool RayIntoBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+                btScalar& fraction, btVector3& normal) {
+    const btTransform toLocal = pose.inverse();
+    const btVector3 origin = toLocal(from);
+    const btVector3 span = toLocal(to) - origin;
+    double enter = 0.0;
+    double exit = 1.0;
+    int face = -1;  // the axis whose face the segment enters by; none while it starts inside
+    for (int axis = 0; axis < 3; ++axis) {
+        const double start = origin[axis];
+        const double along = span[axis];
+        const double extent = half[axis];
+        if (along == 0.0) {
+            if (start < -extent || start > extent) return false;
+            continue;
+        }
+        double near = (-extent - start) / along;
+        double far = (extent - start) / along;
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            face = axis;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    if (face < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[face] = span[face] > 0 ? btScalar(-1) : btScalar(1);
+    fraction = static_cast<btScalar>(enter);
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// Bullet's own walk of the broadphase along a ray, with the exact answer for the common case of a
+// static box (the ground and the walls of a level) in place of Bullet's iterative convex cast,
+// which costs most of a ray's time and stops up to a millimetre short of the surface. Every other
+// shape goes to Bullet's narrow phase as before, in the same order.
+class RayWalk final : public btBroadphaseRayCallback {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        fromPose_.setIdentity();
+        fromPose_.setOrigin(from);
+        toPose_.setIdentity();
+        toPose_.setOrigin(to);
+        // As Bullet sets them up for its own ray walk: the inverse direction for the bounds' slab
+        // tests, and the length of the ray.
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0 ? 1U : 0U;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            btScalar fraction = 0;
+            btVector3 normal;
+            if (RayIntoBox(object->getWorldTransform(), box->getHalfExtentsWithMargin(), from_, to_, fraction,
+                           normal) &&
+                fraction < result_.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+                result_.addSingleResult(hit, true);
+            }
+            return true;
+        }
+        btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btVector3 from_;
+    btVector3 to_;
+    btTransform fromPose_;
+    btTransform toPose_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     OverlapCollector(const btCollisionObject& probe, bool triggers) : probe(&probe), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, triggers); }
@@ -98,7 +189,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * (distance / length));
     ClosestHit callback(from, to, HitsTriggers(*world, triggers));
-    world->Dynamics().rayTest(from, to, callback);
+    RayWalk walk(from, to, callback);
+    world->Dynamics().getBroadphase()->rayTest(from, to, walk);
     if (!callback.hasHit()) return false;
     ColliderRecord* collider = BulletWorld::ColliderOf(*callback.m_collisionObject, callback.childIndex);
     if (collider == nullptr) return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"from between the boxes", {7, 0, 0}, {1, 0, 0}, INF, Q::Ignore, "Far", 2.5f, {-1, 0, 0}, ""},
         RayCase{"a body's child collider", {0, 10, 0}, {0, -1, 0}, INF, Q::Ignore, "Wheel", 6.5f, {0, 1, 0}, "Cart"},
         RayCase{"zero direction", {0, 0, 0}, {0, 0, 0}, INF, Q::Collide, "", 0, {}, ""}));
+
+// Rays meet boxes exactly where their faces are, turned or scaled, to a tenth of a millimetre; a
+// ray that starts inside a box goes on to what lies beyond it.
+TEST_F(PhysicsTest, RaysMeetTurnedAndScaledBoxesAtTheirFaces) {
+    GameObject& turned = Box("Turned", {0, 0, 0}, {2, 2, 2});
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(30, Vector3::Forward());
+    turned.GetTransform().SetRotation(turn);
+    Box("Stretched", {10, 0, 0}).GetTransform().SetLocalScale({4, 0.5f, 1});
+    Box("Beyond", {20, 0, 0});
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        Vector3 direction;
+        const char* hit;
+        float distance;
+        Vector3 normal;
+    };
+    // Straight down onto the turned box's top face, 1 m from its centre along its own up.
+    const float cos30 = std::cos(30.0f * 3.14159265f / 180.0f);
+    const Case cases[] = {
+        {"onto a turned face", {0, 5, 0}, {0, -1, 0}, "Turned", 5.0f - 1.0f / cos30, turn * Vector3::Up()},
+        {"onto a scaled face", {6, 0.1f, 0}, {1, 0, 0}, "Stretched", 2.0f, {-1, 0, 0}},
+        {"past a scaled box's thin side", {10, 0.3f, 0}, {1, 0, 0}, "Beyond", 9.5f, {-1, 0, 0}},
+        {"from inside a box", {10, 0, 0}, {1, 0, 0}, "Beyond", 9.5f, {-1, 0, 0}},
+        {"up from below", {20, -4, 0}, {0, 1, 0}, "Beyond", 3.5f, {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit, 50.0f, QueryTriggerInteraction::Ignore)) << c.name;
+        EXPECT_EQ(hit.collider->Owner().Name(), c.hit) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_TRUE(Vector3::ApproximatelyEqual(hit.normal, c.normal, 1e-4f)) << c.name;
+        EXPECT_TRUE(Vector3::ApproximatelyEqual(hit.point, c.origin + c.direction * c.distance, 1e-4f)) << c.name;
+    }
+}
 
 TEST_F(PhysicsQueryTest, OverlapsListCollidersInCreationOrder) {
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({5, 0, 0}, 0.6f)), (Names{"Near"}));
