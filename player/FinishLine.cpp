@@ -31,7 +31,9 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     gameManager->SetGameStatus(GameStatus::LevelFinished, false);
     // A run already lost refuses the finish; nothing is celebrated then.
     if (gameManager->getGameStatus() != GameStatus::LevelFinished) return;
-    Animations->SetActive(true);
+    // A level file whose celebration reference is broken has been reported at its load; its
+    // finish is still celebrated with the sound.
+    if (engine::GameObject* celebration = Animations.Get()) celebration->SetActive(true);
     StartCoroutine(FinishSoundAfterDelay());
 }
 
