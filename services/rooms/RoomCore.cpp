@@ -11,6 +11,9 @@ namespace {
 constexpr double WARNING_MEMORY_SECONDS = 5;
 // Refused messages logged per peer (a hostile peer could otherwise fill the log).
 constexpr int DROPS_LOGGED = 3;
+// A peer warned for its message rate that still sends this many seconds' worth of its budget more
+// (a bucketful: the bucket holds half a second) is cut off at once, grace or not.
+constexpr double FLOOD_BUCKETS = 0.5;
 
 bool Within(const flatbuffers::String* text, std::size_t least, std::size_t most) {
     const std::size_t size = text ? text->size() : 0;
@@ -109,12 +112,17 @@ bool RoomCore::WithinBudget(Peer& peer, std::size_t bytes, double now) {
     peer.lastOverAt = now;
     if (peer.warnedAt < 0) {
         peer.warnedAt = now;
+        peer.refusedSinceWarning = 0;
         const std::string reason = messages ? "too many bytes per second" : "too many messages per second";
         Log("actor " + std::to_string(peer.id) + " warned: " + reason);
         builder_.Clear();
         FinishMessage(builder_, wire::CreateWarningDirect(builder_, reason.c_str()));
         SendTo(peer.id, Channel::Control);
-    } else if (now - peer.warnedAt >= settings_.graceSeconds) {
+    } else if (now - peer.warnedAt >= settings_.graceSeconds ||
+               ++peer.refusedSinceWarning >= settings_.messagesPerSecond * FLOOD_BUCKETS) {
+        // Refused a bucketful more after the warning, within the grace: no burst sends that much.
+        // Every packet of a flood is still received and read on the server's one thread, so the
+        // sooner it ends the less the others wait for the server.
         CutOff(peer, "over budget");
     }
     return false;

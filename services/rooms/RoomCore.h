@@ -79,6 +79,7 @@ private:
         TokenBucket messages, bytes;
         double warnedAt = -1;  // over budget since then; -1 when not
         double lastOverAt = -1;
+        double refusedSinceWarning = 0;  // messages dropped over budget since the warning
         int dropsLogged = 0;
         Room* room = nullptr;
     };

@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Say(core, 1, now, [](auto& b) { return wire::CreateCreateRoomDirect(b, "Room1", true, true, 4); });
     const auto pose = ToWire(Pose{{0, 0, 0}, {0, 0, 0, 1}});
     Say(core, 1, now, [&](auto& b) { return wire::CreateSpawnDirect(b, "Player", &pose, 0); });
+    // A shared one too, whose holder's leaving hands it to the master.
+    Say(core, 1, now, [&](auto& b) { return wire::CreateSpawnDirect(b, "Crate", &pose, 0, nullptr, true); });
     Say(core, 2, now, [](auto& b) { return wire::CreateJoinRandom(b); });
 
     std::size_t at = 0;

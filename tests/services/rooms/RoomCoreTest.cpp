@@ -102,6 +102,35 @@ TEST_F(RoomCoreBudgetTest, APlayersPaceIsNeverWarnedButATenfoldFloodIsCutOffWith
     EXPECT_GT(core_->MessagesDropped(), 0u);
 }
 
+TEST_F(RoomCoreBudgetTest, AFloodEndsOnceItIsRefusedABucketfulMoreAndAPeerJustOverItsBudgetGetsTheGrace) {
+    // The budget is 120 messages a second and the bucket holds 60: at `rate` the bucket is empty
+    // (and the peer warned) after 60 / (rate - 120) seconds.
+    struct Case {
+        double rate;
+        double earliest, latest;  // seconds from the start to the cut-off
+    };
+    const Case cases[] = {
+        // Tenfold: warned after 0.056 s, a bucketful more refused 0.056 s later, far inside the
+        // grace that would have ended it at 0.31 s.
+        {1200, 0.10, 0.13},
+        // Fivefold: the refusals fill a bucket in 0.125 s after the warning, still inside the grace.
+        {600, 0.24, 0.27},
+        // Just over: warned after about 1.9 s (its pings count too); the grace runs out long before
+        // a bucketful more is refused.
+        {150, 1.85 + settings_.graceSeconds, 1.95 + settings_.graceSeconds},
+    };
+    PeerId peer = 1;
+    for (const Case& c : cases) {
+        const std::uint32_t view = Member(peer, 0);
+        const double cutAt = Stream(peer, view, c.rate, 1, 10);
+        EXPECT_GE(cutAt - 1, c.earliest) << c.rate << " a second";
+        EXPECT_LE(cutAt - 1, c.latest) << c.rate << " a second";
+        EXPECT_EQ(transport_.Count(peer, wire::Body_Warning), 1u) << c.rate << " a second";
+        EXPECT_EQ(transport_.goodbyes[peer], "over budget") << c.rate << " a second";
+        ++peer;
+    }
+}
+
 TEST_F(RoomCoreBudgetTest, TooManyBytesAtAnHonestMessageRateIsCutOffToo) {
     const std::uint32_t view = Member(1, 0);
     // 60 states a second (half the message budget) of nearly 2 KiB each: twice the byte budget.

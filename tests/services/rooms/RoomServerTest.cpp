@@ -342,7 +342,7 @@ TEST_F(RoomServerTest, TheSharedViewsOfAMemberWhoLeavesStayInTheRoomWithItsMaste
 
     // The crate's holder leaves: the crate goes to the master, who was there all along.
     b.client->LeaveRoom();
-    ASSERT_TRUE(PumpUntil([&] { return c.Saw("left " + Actor(b)); }));
+    ASSERT_TRUE(PumpUntil([&] { return a.Saw("left " + Actor(b)) && c.Saw("left " + Actor(b)); }));
     for (RecordingClient* member : {&a, &c}) {
         ASSERT_TRUE(member->client->View(crate).has_value());
         EXPECT_EQ(member->client->View(crate)->owner, a.client->ActorNumber());
