@@ -43,6 +43,9 @@ BACKDROPS = "Templates/Backdrops"
 SETTINGS = "Settings/Render"
 THEMES = ["Beach", "City", "Factory"]
 
+# The scenery is what a frame pays for under the software rasteriser (each layer of it in view is
+# drawn over the sky once more: about 3 ms of a 1280 x 720 frame at Low for a segment of five
+# towers and a bridge), so a segment keeps few, large pieces that overlap little.
 SEGMENT = 40.0  # metres of scenery in one segment template
 # The longest course runs to 280 m; the segments cover from before the start to past that.
 FIRST_SEGMENT_X = -40.0
@@ -362,11 +365,8 @@ def beach_segment():
     return group("BeachSegment", [
         prop("Dune1", "Sphere", "Materials/Beach/ScenerySand", (8, -1.6, 16), (26, 5.5, 9)),
         prop("Dune2", "Sphere", "Materials/Beach/ScenerySand", (28, -1.8, 12), (18, 4.0, 6)),
-        prop("Dune3", "Sphere", "Materials/Beach/ScenerySandFar", (20, -2.6, 22), (34, 6.5, 8)),
-        prop("Grass1", "Sphere", "Materials/Beach/SceneryFrond", (6, 0.9, 13.5), (5, 0.6, 2)),
         palm("Palm1", 14, 13, 6.5, 8),
         palm("Palm2", 31, 18, 8.0, -6),
-        palm("Palm3", 35, 11, 5.0, 12),
     ])
 
 
@@ -417,10 +417,8 @@ def lamp(name, x):
 def city_segment():
     towers = [
         prop("Tower1", f"{MESHES}/TowerA", "Materials/City/SceneryWindows", (3, 7, 46)),
-        prop("Tower2", f"{MESHES}/TowerB", "Materials/City/SceneryWindows", (14, 4, 40)),
-        prop("Tower3", f"{MESHES}/TowerC", "Materials/City/SceneryWindows", (24, 11, 58)),
-        prop("Tower4", f"{MESHES}/TowerB", "Materials/City/SceneryWindows", (33, 4, 56)),
-        prop("Tower5", f"{MESHES}/TowerA", "Materials/City/SceneryWindows", (37, 7, 44)),
+        prop("Tower2", f"{MESHES}/TowerC", "Materials/City/SceneryWindows", (24, 11, 58)),
+        prop("Tower3", f"{MESHES}/TowerA", "Materials/City/SceneryWindows", (37, 7, 44)),
     ]
     bridge = group("Bridge", [
         prop("Deck", "Cube", "Materials/City/SceneryBridge", (0, 9, 0), (34, 1.4, 6)),
@@ -493,9 +491,7 @@ def factory_segment():
     return group("FactorySegment", pipes + supports + [
         chimney("Chimney1", 12, 48, 22),
         tank("Tank1", 30, 34, 3.5, 9),
-        tank("Tank2", 38, 40, 2.5, 12),
         gantry("Gantry1", 18, 28),
-        prop("Hall", "Cube", "Materials/Factory/SceneryHall", (25, 5, 60), (36, 14, 10)),
     ])
 
 
