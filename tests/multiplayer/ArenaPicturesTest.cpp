@@ -1,14 +1,16 @@
 // The online parts drawn in a real window on a virtual display, over a real room server in this
 // process: the lobby of a player who has just made a room, and the arena with two riders, ours
 // and a second client's (a bare room client standing in for the other game, sending its barrel's
-// pose like a game would). With VEXMOOR_SCREENSHOT_DIR set the pictures are kept there (the
-// README's come from here); otherwise they go to the test's own folder.
+// pose like a game would), carried up to the first of the room's crates. With VEXMOOR_SCREENSHOT_DIR set the pictures
+// are kept there (the README's come from here); otherwise they go to the test's own folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/MyGameManager.h"
 #include "engine/assets/SceneManager.h"
@@ -140,6 +142,22 @@ TEST_F(ArenaPicturesTest, TheLobbyOfANewRoomAndTheArenaWithTwoRiders) {
             return false;
         },
         6 * 60);
+    // Carried up to the first crates (the host's room placed them), so that the picture shows them
+    // in the riders' lanes; the camera catches up.
+    std::vector<const RoomView*> crates;
+    for (const RoomView* view : engine_->GetWorld().FindObjectsOfType<RoomView>())
+        if (view->templateName == "Crate") crates.push_back(view);
+    ASSERT_GE(crates.size(), 2u);
+    float firstCrate = crates.front()->Owner().GetTransform().Position().x;
+    for (const RoomView* crate : crates) firstCrate = std::min(firstCrate, crate->Owner().GetTransform().Position().x);
+    const engine::Vector3 from = ours.GetTransform().Position();
+    ours.GetTransform().SetPosition({firstCrate - 5.0f, from.y, from.z});
+    PlayUntil(
+        [&] {
+            send();
+            return false;
+        },
+        2 * 60);
     int puppets = 0;
     for (PlayerNetworkHandler* player : engine_->GetWorld().FindObjectsOfType<PlayerNetworkHandler>()) {
         if (room_->IsMine(player->Owner())) continue;
