@@ -32,7 +32,9 @@ struct EdgeVertex {
     float otherUv[2];
     float faceNormal[3];       // side A's triangle, unit
     float otherFaceNormal[3];  // side B's; zero for an open edge
-    float centre[3];           // of the edge, so that both ends decide alike
+    // Of the edge, so that both ends decide alike; w 1: the line shows only where side A is the
+    // one that faces the camera (its copy in side B's sub-mesh shows the other way round).
+    float centre[4];
 };
 
 // Faces this close (the cosine of the angle between their normals) lie in one plane: the edge
@@ -47,17 +49,30 @@ PointKey KeyOf(const Vector3& p) {
     return {std::llround(p.x * SCALE), std::llround(p.y * SCALE), std::llround(p.z * SCALE)};
 }
 
-// The lines the edge-smoothing pass may draw for one sub-mesh's triangles, two vertices each, in
-// `out`: one per edge, except edges between two triangles in one plane (a quad's diagonal),
+// The lines the edge-smoothing pass may draw, per sub-mesh, two vertices each, in `out`: one per
+// edge of the whole mesh, except edges between two triangles in one plane (a quad's diagonal),
 // which are never an outline. The vertex shader keeps a line only where exactly one of its
 // sides faces the camera (an open edge: where its one side does), and shades it as that side:
 // the outline against what lies behind. Creases between two faces that both face the camera
 // are left alone: where two pieces of a course meet, one piece's crease lies in the other's
 // face, and a line there would show through it.
-void BuildEdges(const Mesh& mesh, std::span<const std::uint32_t> triangles, const std::vector<Vertex>& vertices,
-                std::vector<EdgeVertex>& out) {
-    const std::size_t count = triangles.size() / 3;
+//
+// Edges are paired across sub-meshes: a slab's top and sides are two sub-meshes with a material
+// each, and taken apart every rim of the top and of the sides would be an open edge, drawn
+// whenever its face is seen, in the middle of the course where two slabs meet. An edge whose
+// sides lie in two sub-meshes is drawn from each, each copy only when its own side is the one
+// seen, so that a line has the material of the face it outlines.
+void BuildEdges(const Mesh& mesh, const std::vector<std::uint32_t>& indices,
+                const std::vector<GlMesh::SubMesh>& subMeshes, const std::vector<Vertex>& vertices,
+                std::vector<std::vector<EdgeVertex>>& out) {
+    const std::size_t count = indices.size() / 3;
     std::vector<Vector3> faceNormals(count);
+    std::vector<std::size_t> faceSubMesh(count, 0);
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+        const std::size_t first = subMeshes[s].firstByte / sizeof(std::uint32_t) / 3;
+        const std::size_t last = first + static_cast<std::size_t>(subMeshes[s].indexCount) / 3;
+        for (std::size_t t = first; t < last && t < count; ++t) faceSubMesh[t] = s;
+    }
     // Per edge (its ends' positions, in order), the triangles on it and their vertices there.
     struct Side {
         std::size_t triangle;
@@ -66,14 +81,14 @@ void BuildEdges(const Mesh& mesh, std::span<const std::uint32_t> triangles, cons
     std::map<std::pair<PointKey, PointKey>, std::vector<Side>> byEdge;
     std::vector<std::pair<PointKey, PointKey>> order;  // edges as first met, for a stable layout
     for (std::size_t t = 0; t < count; ++t) {
-        const Vector3& a = mesh.vertices[triangles[t * 3]];
-        const Vector3& b = mesh.vertices[triangles[t * 3 + 1]];
-        const Vector3& c = mesh.vertices[triangles[t * 3 + 2]];
+        const Vector3& a = mesh.vertices[indices[t * 3]];
+        const Vector3& b = mesh.vertices[indices[t * 3 + 1]];
+        const Vector3& c = mesh.vertices[indices[t * 3 + 2]];
         faceNormals[t] = Vector3::Cross(b - a, c - a).Normalized();
         if (faceNormals[t].SqrMagnitude() == 0.0f) continue;  // a degenerate triangle has no outline
         for (int e = 0; e < 3; ++e) {
-            std::uint32_t i0 = triangles[t * 3 + e];
-            std::uint32_t i1 = triangles[t * 3 + (e + 1) % 3];
+            std::uint32_t i0 = indices[t * 3 + e];
+            std::uint32_t i1 = indices[t * 3 + (e + 1) % 3];
             PointKey from = KeyOf(mesh.vertices[i0]);
             PointKey to = KeyOf(mesh.vertices[i1]);
             if (to < from) {
@@ -85,25 +100,35 @@ void BuildEdges(const Mesh& mesh, std::span<const std::uint32_t> triangles, cons
             it->second.push_back({t, i0, i1});
         }
     }
+    out.assign(subMeshes.size(), {});
+    const auto emit = [&](const Side& own, const Side* other, bool ownOnly) {
+        const Vector3& face = faceNormals[own.triangle];
+        const Vector3 otherFace = other != nullptr ? faceNormals[other->triangle] : Vector3::Zero();
+        const Vector3 centre = (mesh.vertices[own.from] + mesh.vertices[own.to]) * 0.5f;
+        std::vector<EdgeVertex>& lines = out[faceSubMesh[own.triangle]];
+        for (int end = 0; end < 2; ++end) {
+            const Vertex& vertex = vertices[end == 0 ? own.from : own.to];
+            const Vertex& across = other != nullptr ? vertices[end == 0 ? other->from : other->to] : vertex;
+            lines.push_back({vertex,
+                             {across.normal[0], across.normal[1], across.normal[2]},
+                             {across.uv[0], across.uv[1]},
+                             {face.x, face.y, face.z},
+                             {otherFace.x, otherFace.y, otherFace.z},
+                             {centre.x, centre.y, centre.z, ownOnly ? 1.0f : 0.0f}});
+        }
+    };
     for (const auto& key : order) {
         const std::vector<Side>& sides = byEdge[key];
         const Side& a = sides.front();
-        const Vector3& faceA = faceNormals[a.triangle];
         // A third triangle on one edge (a mesh that is not a closed surface) pairs with the first.
         for (std::size_t other = 1; other < std::max<std::size_t>(sides.size(), 2); ++other) {
             const Side* b = other < sides.size() ? &sides[other] : nullptr;
-            const Vector3 faceB = b != nullptr ? faceNormals[b->triangle] : Vector3::Zero();
-            if (b != nullptr && Vector3::Dot(faceA, faceB) > FLAT_COSINE) continue;
-            const Vector3 centre = (mesh.vertices[a.from] + mesh.vertices[a.to]) * 0.5f;
-            for (int end = 0; end < 2; ++end) {
-                const Vertex& own = vertices[end == 0 ? a.from : a.to];
-                const Vertex& across = b != nullptr ? vertices[end == 0 ? b->from : b->to] : own;
-                out.push_back({own,
-                               {across.normal[0], across.normal[1], across.normal[2]},
-                               {across.uv[0], across.uv[1]},
-                               {faceA.x, faceA.y, faceA.z},
-                               {faceB.x, faceB.y, faceB.z},
-                               {centre.x, centre.y, centre.z}});
+            if (b != nullptr && Vector3::Dot(faceNormals[a.triangle], faceNormals[b->triangle]) > FLAT_COSINE) continue;
+            if (b != nullptr && faceSubMesh[a.triangle] != faceSubMesh[b->triangle]) {
+                emit(a, b, true);
+                emit(*b, &a, true);
+            } else {
+                emit(a, b, false);
             }
         }
     }
@@ -165,7 +190,7 @@ const GlMesh* GlMeshCache::Get(const Mesh& mesh, int frame) {
         edgeAttribute(shaders::ATTRIBUTE_OTHER_UV, 2, offsetof(EdgeVertex, otherUv));
         edgeAttribute(shaders::ATTRIBUTE_FACE_NORMAL, 3, offsetof(EdgeVertex, faceNormal));
         edgeAttribute(shaders::ATTRIBUTE_OTHER_FACE_NORMAL, 3, offsetof(EdgeVertex, otherFaceNormal));
-        edgeAttribute(shaders::ATTRIBUTE_EDGE_CENTRE, 3, offsetof(EdgeVertex, centre));
+        edgeAttribute(shaders::ATTRIBUTE_EDGE_CENTRE, 4, offsetof(EdgeVertex, centre));
         glBindVertexArray(0);
     }
     if (entry.version != mesh.Version()) Upload(mesh, entry);
@@ -226,14 +251,12 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
                  GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_DYNAMIC_DRAW);
+    std::vector<std::vector<EdgeVertex>> perSubMesh;
+    BuildEdges(mesh, indices, entry.subMeshes, vertices, perSubMesh);
     std::vector<EdgeVertex> edges;
-    for (const GlMesh::SubMesh& part : entry.subMeshes) {
-        const auto first = static_cast<GLint>(edges.size());
-        BuildEdges(mesh,
-                   std::span<const std::uint32_t>(indices).subspan(part.firstByte / sizeof(std::uint32_t),
-                                                                   static_cast<std::size_t>(part.indexCount)),
-                   vertices, edges);
-        entry.edges.push_back({first, static_cast<GLsizei>(edges.size()) - first});
+    for (const std::vector<EdgeVertex>& lines : perSubMesh) {
+        entry.edges.push_back({static_cast<GLint>(edges.size()), static_cast<GLsizei>(lines.size())});
+        edges.insert(edges.end(), lines.begin(), lines.end());
     }
     glBindVertexArray(entry.edgeArray);
     glBindBuffer(GL_ARRAY_BUFFER, entry.edgeBuffer);

@@ -30,7 +30,7 @@ layout(location = 10) in vec3 aOtherNormal;  // the vertex of the edge's second 
 layout(location = 11) in vec2 aOtherUv;
 layout(location = 12) in vec3 aFaceNormal;
 layout(location = 13) in vec3 aOtherFaceNormal;  // zero: an open edge, shown whenever its side is
-layout(location = 14) in vec3 aEdgeCentre;
+layout(location = 14) in vec4 aEdgeCentre;  // w 1: shown only where its own side (A) is the one seen
 uniform vec4 uEye;  // w 1: the camera's position in xyz; w 0: the direction towards an orthographic camera
 #endif
 
@@ -74,11 +74,13 @@ void main() {
     // An outline where exactly one side faces the camera, shaded as that side. Both ends decide
     // alike (by the edge's centre), so a dropped line is clipped away whole.
     mat3 normals = mat3(iNormal0, iNormal1, iNormal2);
-    vec3 centre = (model * vec4(aEdgeCentre, 1.0)).xyz;
+    vec3 centre = (model * vec4(aEdgeCentre.xyz, 1.0)).xyz;
     vec3 toEye = uEye.w > 0.5 ? uEye.xyz - centre : uEye.xyz;
     bool sideA = dot(normals * aFaceNormal, toEye) > 0.0;
     bool sideB = dot(normals * aOtherFaceNormal, toEye) > 0.0;
-    if (sideB) {
+    bool ownSideOnly = aEdgeCentre.w > 0.5;
+    bool shown = ownSideOnly ? sideA && !sideB : sideA != sideB;
+    if (sideB && !ownSideOnly) {
         vertexNormal = aOtherNormal;
         vertexUv = aOtherUv;
     }
@@ -129,7 +131,7 @@ void main() {
 #endif
     gl_Position = uViewProjection * world;
 #ifdef EDGES
-    if (sideA == sideB) gl_Position = vec4(0.0, 0.0, 0.0, -1.0);
+    if (!shown) gl_Position = vec4(0.0, 0.0, 0.0, -1.0);
 #endif
 }
 )glsl";

@@ -192,6 +192,58 @@ TEST_F(RenderSystemTest, EdgeSmoothingBlendsTheOutlineIntoTheBackground) {
     }
 }
 
+// Two slabs side by side, each a mesh of two sub-meshes (a yellow top, dark sides), seen from
+// above and in front: where their tops meet, the sides' rims and the tops' ends are no outline
+// (a top and a side both face the camera there, or the side is hidden), so the seam is as yellow
+// as the tops around it at Normal too. The slabs' far rim against the background stays smoothed.
+TEST_F(RenderSystemTest, EdgeSmoothingLeavesTheSeamBetweenTwoSlabsAlone) {
+    QualitySettings::SetQualityLevel(QualitySettings::NORMAL);
+    const Camera& camera = AddCamera({0.3f, 3.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
+    Material& top = MakeMaterial("Top", Color::Yellow(), "Unlit");
+    Material& side = MakeMaterial("Side", {0.15f, 0.08f, 0.0f, 1.0f}, "Unlit");
+    // A unit box from its faces, each face four corners; sub-mesh 0 the top, 1 the rest.
+    const auto slab = [&](const std::string& name, float x) {
+        auto mesh = std::make_unique<Mesh>(name);
+        const Vector3 c[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                              {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+        const int faces[6][4] = {{3, 2, 6, 7}, {0, 1, 2, 3}, {1, 5, 6, 2}, {5, 4, 7, 6}, {4, 0, 3, 7}, {4, 5, 1, 0}};
+        std::vector<int> topTriangles;
+        std::vector<int> sideTriangles;
+        for (int f = 0; f < 6; ++f) {
+            const auto first = static_cast<int>(mesh->vertices.size());
+            Vector3 middle = Vector3::Zero();
+            for (const int corner : faces[f]) {
+                mesh->vertices.push_back(c[corner]);
+                middle = middle + c[corner] * 0.25f;
+            }
+            // Outward: the face's normal Cross(b - a, c - a) points away from the box's centre.
+            const Vector3 normal = Vector3::Cross(c[faces[f][1]] - c[faces[f][0]], c[faces[f][2]] - c[faces[f][0]]);
+            const bool outward = Vector3::Dot(normal, middle) > 0.0f;
+            std::vector<int>& into = f == 0 ? topTriangles : sideTriangles;
+            const std::vector<int> quad =
+                outward ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
+            for (const int i : quad) into.push_back(first + i);
+        }
+        mesh->subMeshes = {topTriangles, sideTriangles};
+        mesh->RecalculateNormals();
+        GameObject& object = GameObject::Create(name);
+        object.GetTransform().SetPosition({x, 0.0f, 0.0f});
+        object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
+        object.AddComponent<engine::MeshRenderer>().materials = {&top, &side};
+    };
+    slab("Left", -0.5f);
+    slab("Right", 0.5f);
+    engine_->RunFrame();
+    ASSERT_GT(renderer_->LastFrameStats().edgeDrawCalls, 0);
+
+    for (const float z : {-0.3f, 0.0f, 0.3f}) {
+        SCOPED_TRACE(z);
+        const Color32 seam = PixelAt(camera, {0.0f, 0.5f, z});
+        EXPECT_GT(seam.r, 230) << ::testing::PrintToString(seam);
+        EXPECT_GT(seam.g, 230) << ::testing::PrintToString(seam);
+    }
+}
+
 TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialDrawTogether) {
     AddCamera({0, 0, -30}, Vector3::Zero());
     Material& steel = MakeMaterial("Steel", Color::Gray());
