@@ -68,7 +68,7 @@ Frustum FrustumOf(const Matrix4x4& viewProjection) {
     Frustum frustum{};
     for (int axis = 0; axis < 3; ++axis) {
         for (int side = 0; side < 2; ++side) {
-            Plane& plane = frustum[static_cast<std::size_t>(axis * 2 + side)];
+            Plane& plane = frustum[static_cast<std::size_t>(axis) * 2 + static_cast<std::size_t>(side)];
             for (int column = 0; column < 4; ++column) {
                 const float along = viewProjection(axis, column);
                 plane[static_cast<std::size_t>(column)] = viewProjection(3, column) + (side == 0 ? along : -along);

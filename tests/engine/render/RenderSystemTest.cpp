@@ -209,17 +209,17 @@ TEST_F(RenderSystemTest, EdgeSmoothingLeavesTheSeamBetweenTwoSlabsAlone) {
         const int faces[6][4] = {{3, 2, 6, 7}, {0, 1, 2, 3}, {1, 5, 6, 2}, {5, 4, 7, 6}, {4, 0, 3, 7}, {4, 5, 1, 0}};
         std::vector<int> topTriangles;
         std::vector<int> sideTriangles;
-        for (int f = 0; f < 6; ++f) {
+        for (const auto& face : faces) {
             const auto first = static_cast<int>(mesh->vertices.size());
             Vector3 middle = Vector3::Zero();
-            for (const int corner : faces[f]) {
+            for (const int corner : face) {
                 mesh->vertices.push_back(c[corner]);
                 middle = middle + c[corner] * 0.25f;
             }
             // Outward: the face's normal Cross(b - a, c - a) points away from the box's centre.
-            const Vector3 normal = Vector3::Cross(c[faces[f][1]] - c[faces[f][0]], c[faces[f][2]] - c[faces[f][0]]);
+            const Vector3 normal = Vector3::Cross(c[face[1]] - c[face[0]], c[face[2]] - c[face[0]]);
             const bool outward = Vector3::Dot(normal, middle) > 0.0f;
-            std::vector<int>& into = f == 0 ? topTriangles : sideTriangles;
+            std::vector<int>& into = &face == &faces[0] ? topTriangles : sideTriangles;
             const std::vector<int> quad =
                 outward ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
             for (const int i : quad) into.push_back(first + i);
