@@ -1,7 +1,8 @@
 // A real level heard through OpenAL Soft's wave-file writer (the test program points OpenAL at it
 // before any test runs; see tests/engine/audio/SoundDeviceTest.cpp): the level's music and a saw
 // placed in it play together, each at the level its sources and the listener's volumes give it,
-// and the HUD's sound switch silences the saw and leaves the music playing.
+// and the HUD's sound switch silences the saw and leaves the music playing. And in every level of
+// the catalogue the loops its pieces keep running stay under the music and leave the device room.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -236,11 +237,15 @@ double ClipRms(const engine::AudioClip& clip) {
     return signal.samples.empty() ? 0.0 : signal.Rms(0, signal.samples.size());
 }
 
-class LevelLoudnessTest : public testsupport::LevelTest {};
+class LevelLoudnessTest : public testsupport::LevelTest {
+protected:
+    static constexpr int ONE_SHOTS_ROOM = 8;  // device channels kept for overlapping one-shots
+};
 
 // Every piece is heard alike wherever it stands, so all the loops a level's pieces keep running
 // sound at once. Together they stay below the quietest music track: the same clip started on the
-// same frame adds up in step (its copies' levels add), different clips add as powers.
+// same frame adds up in step (its copies' levels add), different clips add as powers. And they
+// leave the sound device channels for the one-shots.
 TEST_F(LevelLoudnessTest, TheLoopsOfEveryLevelTogetherStayBelowItsMusic) {
     std::map<const engine::AudioClip*, double> rms;
     const auto rmsOf = [&](const engine::AudioClip& clip) {
@@ -264,10 +269,15 @@ TEST_F(LevelLoudnessTest, TheLoopsOfEveryLevelTogetherStayBelowItsMusic) {
             ASSERT_GT(music, 0.02);
 
             double loudest = 0.0;
+            int busiest = 0;  // voices playing at once
             std::string heardMost;
             for (int second = 0; second < 4; ++second) {
                 engine_->RunFrames(60);
                 std::map<const engine::AudioClip*, double> inStep;
+                int voices = 0;
+                for (const AudioSource* source : World().FindObjectsOfType<AudioSource>())
+                    voices += source->IsPlaying();
+                busiest = std::max(busiest, voices);
                 for (const AudioSource* source : World().FindObjectsOfType<AudioSource>())
                     if (source->IsPlaying() && source->loop && !source->mute && source->group == AudioGroup::Effects &&
                         source->clip)
@@ -288,6 +298,9 @@ TEST_F(LevelLoudnessTest, TheLoopsOfEveryLevelTogetherStayBelowItsMusic) {
                 }
             }
             EXPECT_LT(loudest, music) << "the pieces' loops drown the music; loudest of them: " << heardMost;
+            // A running voice holds a device channel (silent loops too): the level leaves room for
+            // the one-shots (coins, knocks, the checkpoint's bell) to be heard over them.
+            EXPECT_LE(busiest, engine::SoundDevice::MAX_CHANNELS - ONE_SHOTS_ROOM);
             ++levels;
         }
     }
