@@ -4,10 +4,12 @@
 // times their message budget) must be cut off within a second each and raise the others' p99 round
 // trip by at most 2 ms.
 //
-// One iteration is the whole scenario (about 20 s): connect, fill the rooms, spawn, 3 s of warm-up,
-// 10 s of steady load measured, then 1.5 s of flood measured on its own. The clients run
-// on a few threads of the benchmark's own, each pumping its share once a millisecond or so; the
-// round trips measured include that pumping, as a game's frame loop would.
+// One iteration is the whole scenario (about 20 s): connect (spread over one ping interval, so that
+// the clients' pings are spread over it too, as players' are), fill the rooms, spawn, 3 s of
+// warm-up, 10 s of steady load measured, then 1.5 s of flood measured on its own (flood_*), and
+// within it the time until the last flooder is cut off (flooding_*). The clients run on a few
+// threads of the benchmark's own, each pumping its share once a millisecond or so; the round trips
+// measured include that pumping, as a game's frame loop would.
 //
 //   RoomLoadBench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -71,6 +73,7 @@ struct Samples {
     std::vector<double> clockError[Done];  // seconds, absolute
     std::vector<double> relay[Done];       // seconds from the owner's send to another member's receipt
     std::vector<double> loop[Done];        // seconds one pass over the thread's clients took
+    std::vector<double> floodRoundTripAt;  // seconds from the flood's start of each roundTrip[Flood]
 };
 
 struct LoadClient {
@@ -85,6 +88,7 @@ public:
     Load(RoomServer& server, int rooms) : server_(server), rooms_(rooms) {}
 
     std::atomic<int> phase{Setup};
+    std::atomic<double> floodStart{0};  // Seconds() when the flooders start
     std::atomic<int> roomsCreated{0};
     std::atomic<int> joined{0};
     std::atomic<int> spawnedViews{0};
@@ -117,6 +121,7 @@ public:
     void RunClients(const std::vector<int>& rooms, std::chrono::microseconds pause, double pingInterval,
                     Samples& samples) {
         std::vector<LoadClient> clients(rooms.size() * PER_ROOM);
+        std::vector<double> connectAt(clients.size());
         // The vector no longer moves: the callbacks may hold their client's record.
         for (LoadClient& record : clients) {
             LoadClient* c = &record;
@@ -125,6 +130,7 @@ public:
             events.clockSample = [this, &samples](double roundTrip) {
                 const int p = phase.load(std::memory_order_relaxed);
                 if (p < Done) samples.roundTrip[p].push_back(roundTrip);
+                if (p == Flood) samples.floodRoundTripAt.push_back(Seconds() - floodStart.load());
             };
             events.spawned = [this, c](const Spawned& spawned) {
                 if (spawned.owner == c->client->ActorNumber() && c->view == 0) {
@@ -146,10 +152,20 @@ public:
             events.connected = [this](int) { connected.fetch_add(1); };
             record.client = std::make_unique<RoomClient>(std::move(events));
             record.client->SetPingInterval(pingInterval);
-            record.client->Connect("127.0.0.1", server_.Port(), "vexmoor");
         }
+        // Connections spread over one ping interval, as players' are: a client's pings keep the
+        // phase of its connection, and a thousand clients pinging in the same millisecond every
+        // half second would make the round trips of a short window those of two or three moments.
+        const double setupStart = Seconds();
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            connectAt[i] = setupStart + pingInterval * static_cast<double>(i) / static_cast<double>(clients.size());
+        }
+        std::size_t connecting = 0;
         auto pump = [&] {
-            for (LoadClient& c : clients) c.client->Service();
+            for (; connecting < clients.size() && Seconds() >= connectAt[connecting]; ++connecting) {
+                clients[connecting].client->Connect("127.0.0.1", server_.Port(), "vexmoor");
+            }
+            for (std::size_t i = 0; i < connecting; ++i) clients[i].client->Service();
         };
         auto pumpUntil = [&](const std::function<bool()>& done) {
             while (!done() && phase.load() != Done) {
@@ -238,6 +254,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const double start = Seconds();
+        floodStart = start;
         double sent = 0;
         while (phase.load() == Flood) {
             const double due = (Seconds() - start) * budget * FLOOD_FACTOR;
@@ -344,7 +361,18 @@ void RoomLoad(benchmark::State& state) {
         state.counters["flood_rtt_p99_ms"] = floodRtt.p99 * 1e3;
         state.counters["flood_rtt_rise_ms"] = (floodRtt.p99 - steadyRtt.p99) * 1e3;
         state.counters["flood_rtt_samples"] = static_cast<double>(rtt[Flood].size());
-        state.counters["flooders_cut_max_s"] = *std::max_element(cutOffAfter.begin(), cutOffAfter.end());
+        const double lastCut = *std::max_element(cutOffAfter.begin(), cutOffAfter.end());
+        state.counters["flooders_cut_max_s"] = lastCut;
+        // While any flooder was still connected: the flood itself, not the phase around it.
+        std::vector<double> duringFlood;
+        for (int t = 0; t < CLIENT_THREADS; ++t) {
+            const Samples& s = samples[t];
+            for (std::size_t i = 0; i < s.roundTrip[Flood].size() && i < s.floodRoundTripAt.size(); ++i)
+                if (s.floodRoundTripAt[i] <= lastCut) duringFlood.push_back(s.roundTrip[Flood][i]);
+        }
+        state.counters["flooding_rtt_p99_ms"] = Of(duringFlood).p99 * 1e3;
+        state.counters["flooding_rtt_rise_ms"] = (Of(duringFlood).p99 - steadyRtt.p99) * 1e3;
+        state.counters["flooding_rtt_samples"] = static_cast<double>(duringFlood.size());
         state.counters["peers_cut_off"] = static_cast<double>(end.peersCutOff);
         state.counters["client_failures"] = load.failures.load();
         state.counters["client_pass_p99_ms"] = Of(loop[Steady]).p99 * 1e3;

@@ -520,7 +520,7 @@ TEST_F(RoomsEndToEndTest, ARiderPushesASharedCrateWhichBecomesItsClientsAndMoves
         const std::regex line(std::string("crate ([0-9.]+) ([-0-9.]+) ") + whose);
         for (std::size_t i = from; i < client.Said(); ++i) {
             std::smatch match;
-            const std::string said = client.Line(i);
+            const std::string& said = client.Line(i);
             if (std::regex_match(said, match, line)) samples.emplace_back(std::stod(match[1]), std::stod(match[2]));
         }
         return samples;
