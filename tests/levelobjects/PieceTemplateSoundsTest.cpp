@@ -185,6 +185,7 @@ const std::vector<CarriedSound>& Carried() {
         {"Breakables", "Crate", "", 1, "sounds/wood_impact.wav", false, false, By(&OnHitSound::audioSource)},
         {"Breakables", "CrateBroken", "", 0, "sounds/crate_break.wav", false, true, By(&ObjectSound::audio)},
         {"Breakables", "StreetLight", "Pole", 0, "sounds/metal_impact.wav", false, false, By(&OnHitSound::audioSource)},
+        {"Breakables", "StreetLight", "Pole", 1, "sounds/hinge.wav", true, false, By(&ObjectOnMovementSound::As)},
         {"Breakables", "StreetLightBroken", "", 0, "sounds/glass_crash.wav", false, true, By(&ObjectSound::audio)},
         {"Breakables", "Bucket", "Bucket", 0, "sounds/metal_impact.wav", false, false, By(&OnHitSound::audioSource)},
         {"Breakables", "BucketBroken", "", 0, "sounds/bucket_clatter.wav", false, true, By(&ObjectSound::audio)},
@@ -316,6 +317,17 @@ TEST_F(PieceTemplateSoundsTest, TheTowerCreaksAsItTopplesAndCrashesOnceItLeansFa
     EXPECT_TRUE(creaked) << "toppled in silence";
     EXPECT_EQ(crash.PlayCount(), 1);
     EXPECT_NEAR(leanWhenCrashed, 41.0f, 4.0f);
+}
+
+TEST_F(PieceTemplateSoundsTest, TheStreetLightGroansOnlyWhileItTipsOver) {
+    Road(-10, 10);
+    Run({-30, 1, 0}, false);
+    GameObject& light = PlaceFrom("Breakables", "StreetLight", {0, 0, 0});
+    const AudioSource& groan = *Below(light, "Pole").GetComponents<AudioSource>().at(1);
+    Seconds(1.0f);
+    EXPECT_FALSE(groan.IsPlaying()) << "standing";
+    TestBarrel({-3.0f, 0.5f, 0});  // in its trigger: the pole is let go
+    EXPECT_GT(SecondsWhile(1.2f, [&] { return groan.IsPlaying(); }), 0.3f) << "fell in silence";
 }
 
 // A loose prop pushed along the road: its scrape follows its speed while it slides.

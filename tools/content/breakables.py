@@ -64,7 +64,8 @@ RunOnStart: the crate's and the boat's Sounds/CrateBreak, the street light's Sou
 the bucket's Sounds/BucketClatter; clips under 1 s, the time ObjectSound keeps its source). The
 crate scrapes while it slides (Sounds/Scrape, SlidingWoodSound) and knocks when the barrel bumps it
 (Sounds/WoodImpact, OnHitSound); the boat's hull scrapes while it slides (Sounds/Scrape,
-SurfboardSound); the light's pole and the bucket clang as they land whole (Sounds/MetalImpact,
+SurfboardSound); the light's pole groans as it tips over (Sounds/Hinge pitched low,
+ObjectOnMovementSound), and it and the bucket clang as they land whole (Sounds/MetalImpact,
 OnHitSound); the water tower's timbers creak while it topples (Sounds/Hinge, ObjectOnMovementSound)
 and it crashes once it leans past about 41 degrees (Sounds/TowerFall, CriticalUpwardSound); the
 tank's explosion is heard as it is shown (Sounds/Explosion playing on awake on "Explosion",
@@ -235,7 +236,10 @@ def street_light(out, look):
             comp("Destroy3DObject", DestroyedObject={"$template": f"{TEMPLATES}/StreetLightBroken"}, Force=3000.0),
             # Clangs as it lands when it stays whole (a breaking landing is the broken version's crash).
             sound("Sounds/MetalImpact", volume=0.8, pitch=0.8),
-            hit_sound("StreetLight/Pole", "Sounds/MetalImpact", 1000.0, barrel_only=False)],
+            hit_sound("StreetLight/Pole", "Sounds/MetalImpact", 1000.0, barrel_only=False),
+            # Its foot groans while it tips over (ObjectOnMovementSound: only a turning pole sounds).
+            sound("Sounds/Hinge", loop=True, volume=0.4, pitch=0.5),
+            comp("ObjectOnMovementSound", As=ref("StreetLight/Pole", "AudioSource", 1), minimumMagnitude=0.5)],
             [shown("Post", look["pole"], [0.18, height / 2, 0.18], [0, height / 2, 0], primitive="Cylinder"),
              shown("Arm", look["pole"], [0.12, 0.12, arm], [0, height - 0.1, -arm / 2]),
              shown("Lamp", look["lamp"], [0.3, 0.14, 0.45], [0, height - 0.22, -arm + 0.1]),
