@@ -1,6 +1,6 @@
 // The room service over a real room server in this process: where the game looks for its server,
 // the embedded server on the fixed port shared by two game windows, and the remote calls another
-// client may and may not make here.
+// client may and may not make here, and how often a held shared object tells the others where it is.
 #include "multiplayer/NetworkRoomService.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/prefs/Prefs.h"
 #include "online/ServiceEndpoints.h"
+#include "services/rooms/RoomClient.h"
 #include "services/rooms/RoomServer.h"
 #include "src/debug/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -128,6 +131,63 @@ TEST_F(NetworkRoomServiceTest, OnlyTheDeathOfAViewTheCallerOwnsIsHeardAndNoOther
     }));
     EXPECT_TRUE(player->GetTransform().Find("Player/AnimatedModel")->Owner().ActiveSelf());
     EXPECT_FALSE(log_.Contains("Get Death of"));
+}
+
+TEST_F(NetworkRoomServiceTest, AHeldCrateSendsItsPoseAtItsRateWhileItMovesAndNothingAtRest) {
+    const int port = FreePort();
+    NetworkRoomService host({.host = "127.0.0.1", .port = port, .embedded = true});
+    RoomService::Install(&host);
+    host.AttachTo(engine_);
+    host.ConnectUsingSettings();
+    ASSERT_TRUE(RunUntil([&] { return host.IsConnectedAndReady(); }));
+    host.CreateRoom("Room9", {});
+    ASSERT_TRUE(RunUntil([&] { return host.InRoom(); }));
+    // Another member, counting the crate's states as they reach it.
+    std::vector<double> heardAt;
+    rooms::RoomEvents events;
+    events.log = [](const std::string&) {};
+    rooms::RoomClient* other = nullptr;
+    events.state = [&](int, const rooms::ViewState&) { heardAt.push_back(other->ServerTime()); };
+    rooms::RoomClient observer(std::move(events));
+    other = &observer;
+    ASSERT_TRUE(observer.Connect("127.0.0.1", port, NetworkRoomService::TITLE));
+    ASSERT_TRUE(RunUntil([&] {
+        observer.Service();
+        return observer.IsConnected();
+    }));
+    observer.JoinRandomRoom();
+    ASSERT_TRUE(RunUntil([&] {
+        observer.Service();
+        return observer.InRoom();
+    }));
+
+    // Held by the host and falling (there is no ground here): it moves every frame.
+    engine::GameObject* crate = host.Instantiate("Crate", {0, 10, 0}, engine::Quaternion::Identity());
+    ASSERT_NE(crate, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return host.ViewIdOf(*crate) != 0; }));
+    auto runFor = [&](double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            engine_.RunFrame();
+            observer.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    runFor(0.3);
+    const std::size_t before = heardAt.size();
+    const double from = observer.ServerTime();
+    runFor(2.0);
+    const double moving = static_cast<double>(heardAt.size() - before) / (observer.ServerTime() - from);
+    EXPECT_GT(moving, 10.0) << "states a second while it moves";
+    EXPECT_LT(moving, 22.0) << "its rate, 20 a second, not one a frame";
+
+    // Held still: one more state (alike, so the copies hold it) and then nothing.
+    crate->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    runFor(0.3);
+    const std::size_t resting = heardAt.size();
+    runFor(1.0);
+    EXPECT_EQ(heardAt.size(), resting) << "nothing while it rests";
+    RoomService::Install(nullptr);
 }
 
 }  // namespace
