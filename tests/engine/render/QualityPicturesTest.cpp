@@ -12,9 +12,12 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "support/LevelPicturesSupport.h"
 
 namespace vexmoor {
@@ -38,6 +41,10 @@ bool Near(Channels a, Channels b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// How far two pixels of one textured surface (the sand's ripples) may differ and still be the
+// same surface; a blend of the edge with the sky differs by more.
+constexpr int SURFACE_GRAIN = 24;
+
 // Down every fourth column from the top: at the first pixel that is no longer sky, whether it
 // is already the colour of the surface two pixels further down (a hard edge) or still between
 // the two (a blended one). Columns under the HUD or without a surface count for neither.
@@ -48,7 +55,7 @@ int BlendedOutlineColumns(const engine::Texture& frame, Channels sky) {
             const Channels here = Split(frame.Pixels()[static_cast<std::size_t>(y) * WIDTH + x]);
             if (Near(here, sky, 6)) continue;
             const Channels below = Split(frame.Pixels()[static_cast<std::size_t>(y + 2) * WIDTH + x]);
-            if (!Near(here, below, 6)) ++blended;
+            if (!Near(here, below, SURFACE_GRAIN)) ++blended;
             break;
         }
     }
@@ -90,6 +97,11 @@ TEST_F(QualityPicturesTest, NormalShadowsAndSmoothsWhatLowDrawsPlain) {
     Load(Helpers::EASY_MODE);
     StartRun();
     engine_->RunFrames(RUN_FRAMES);
+    // The outlines are judged against a plain sky: the theme's scenery and gradient sky, which
+    // ThemeLookTest checks, are set aside (its sun stays).
+    engine::Transform& backdrop = engine::GameObject::Find("Backdrop")->GetTransform();
+    for (const char* part : {"Far", "Segments"}) backdrop.Find(part)->Owner().SetActive(false);
+    engine::Camera::Main()->clearFlags = engine::CameraClearFlags::SolidColor;
 
     const std::shared_ptr<engine::Texture> normal = DrawnAt(QualitySettings::NORMAL, "render-normal.png");
     const std::shared_ptr<engine::Texture> low = DrawnAt(QualitySettings::LOW, "render-low.png");
