@@ -379,8 +379,9 @@ def beach(out):
     return {
         "sky": [(0.0, (0.36, 0.62, 0.76)), (0.46, (0.84, 0.92, 0.97)), (0.7, (0.5, 0.74, 0.93)),
                 (1.0, (0.22, 0.52, 0.86))],
-        "ambient": (0.46, 0.48, 0.54), "fog": 0.006,
-        "sun": sun((58, -25, 0), (1.0, 0.95, 0.82), 1.15, 0.8),
+        # Bright, yet short of washing the sand out: lit sand stays below white.
+        "ambient": (0.44, 0.46, 0.52), "fog": 0.006,
+        "sun": sun((55, -25, 0), (1.0, 0.95, 0.82), 0.9, 0.8),
         "far": [long_plane("Shore", "Materials/Beach/ScenerySand", 6, 26, -1.0),
                 long_plane("Sea", "Materials/Beach/ScenerySea", 24, 160, -1.3)],
         "segment": beach_segment(),
