@@ -1,7 +1,7 @@
 // A level played headless by the autopilot, start to finish: how many seconds of game run per
 // second of wall time on one core. Goals: at least 2,000 times real time on the first level (the
-// tutorial), at least 300 times on the busiest one (the most moving pieces: City 5, eleven
-// hazards; at difficulty 1, the one its autopilot finishes).
+// tutorial), at least 300 times on the busiest ones: City 5 (the most hazards, eleven) and Beach 8
+// (the most moving pieces of all kinds: 32 platforms, challenges, water pieces and breakables).
 //
 // "sim_per_wall" is simulated game seconds per wall second (the real-time factor) over the whole
 // run, scene load and the saves' disk flushes included: the benchmark measures wall time, not
@@ -65,10 +65,9 @@ void BM_FirstLevelByAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelByAutopilot)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_BusiestLevelByAutopilot(benchmark::State& state) {
-    PlayLevelByAutopilot(state, "City", 4);
-}
-BENCHMARK(BM_BusiestLevelByAutopilot)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The busiest levels at difficulty 1, the one their autopilot finishes.
+BENCHMARK_CAPTURE(PlayLevelByAutopilot, City5, "City", 4)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlayLevelByAutopilot, Beach8, "Beach", 7)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
