@@ -1,4 +1,4 @@
-// The live sea's per-frame cost: one SeaMovement update (every vertex height summed over the
+// The live sea's per-frame cost where it is seen: one surface update (every vertex height summed over the
 // octaves, then the normals recomputed) for grids of 10 (the default), 32 (the Sea template) and
 // 64 cells per side, with the template's two octaves.
 //
@@ -25,8 +25,11 @@ void BM_SeaUpdate(benchmark::State& state) {
                    {.speed = {2.0f, 0.0f}, .scale = {14.0f, 3.0f}, .height = 0.08f, .alternate = true}};
     object.SetActive(true);
     game.RunFrameWithDelta(1.0 / 60.0);  // builds the mesh
+    float t = 0.0f;
     for (auto _ : state) {
-        sea.Update();
+        // What a drawn frame costs (headless, a frame's update leaves the heights to their readers).
+        t += 1.0f / 60.0f;
+        sea.UpdateSurface(t);
         benchmark::DoNotOptimize(sea.Mesh->vertices.data());
     }
     const auto vertices = (state.range(0) + 1) * (state.range(0) + 1);

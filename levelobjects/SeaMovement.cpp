@@ -10,8 +10,10 @@
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Engine.h"
 #include "engine/debug/Log.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -118,9 +120,37 @@ void SeaMovement::Start() {
 }
 
 void SeaMovement::Update() {
+    if (Mesh.Get() == nullptr) return;
+    const float t = engine::Time::GameTime();
+    if (t != surfaceTime_) {
+        surfaceTime_ = t;
+        surfaceStale_ = true;
+    }
+    if (Seen()) RefreshSurface();
+}
+
+bool SeaMovement::Seen() const {
+    // Metres beyond the sea's ends along the course within which the camera may see it: more than
+    // the widest view of the side camera at the sea's depth.
+    constexpr float REACH = 40.0f;
+    const engine::Engine* running = engine::Engine::TryCurrent();
+    if (running == nullptr || !running->Settings().window) return false;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return true;
+    const engine::Transform& transform = GetTransform();
+    const float start = transform.Position().x;
+    const float end = transform.TransformPoint({static_cast<float>(Dimension), 0.0f, 0.0f}).x;
+    const float x = camera->GetTransform().Position().x;
+    return x >= std::min(start, end) - REACH && x <= std::max(start, end) + REACH;
+}
+
+void SeaMovement::RefreshSurface() {
+    if (surfaceStale_) UpdateSurface(surfaceTime_);
+}
+
+void SeaMovement::UpdateSurface(float t) {
     engine::Mesh* mesh = Mesh.Get();
     if (mesh == nullptr) return;
-    const float t = engine::Time::GameTime();
     std::vector<engine::Vector3>& verts = mesh->vertices;
     for (int x = 0; x <= Dimension; ++x) {
         for (int z = 0; z <= Dimension; ++z) {
@@ -129,6 +159,13 @@ void SeaMovement::Update() {
     }
     // The bounds stay those of the flat grid: the waves are low and the sea is never culled.
     mesh->RecalculateNormals();
+    surfaceTime_ = t;
+    surfaceStale_ = false;
+}
+
+float SeaMovement::HeightAt(int x, int z) const {
+    if (surfaceStale_) return WaveHeight(Octaves, x, z, Dimension, surfaceTime_);
+    return Mesh->vertices[static_cast<std::size_t>(index(x, z))].y;
 }
 
 float SeaMovement::GetHeight(engine::Vector3 position) const {
@@ -163,7 +200,7 @@ float SeaMovement::GetHeight(engine::Vector3 position) const {
     }
     float sum = 0.0f;
     for (int i = 0; i < 4; ++i) {
-        sum += mesh->vertices[static_cast<std::size_t>(index(corners[i].x, corners[i].y))].y * weight[i];
+        sum += HeightAt(static_cast<int>(corners[i].x), static_cast<int>(corners[i].y)) * weight[i];
     }
     return sum * scale.y / (weights + EPSILON);
 }

@@ -22,6 +22,11 @@ namespace vexmoor {
 //
 // The vertex at grid point (x, z), x and z in 0..Dimension, has index z + x * (Dimension + 1).
 // Heights follow scaled game time: the sea stands still while the game is paused.
+//
+// The surface is only looked at, never collided with, so its heights are worked out only where
+// they are seen or asked for: each frame while the engine draws to a window and the main camera
+// is near enough to see the sea, otherwise when RefreshSurface or GetHeight asks. A headless run
+// (proofs, tests, tools) therefore pays nothing for the waves.
 class SeaMovement : public engine::Component {
 public:
     static constexpr float SPLASH_DELAY = 0.1f;  // seconds from entry to the splash sound
@@ -35,6 +40,12 @@ public:
     // of the four surrounding grid points, weighted by closeness (their mean where all four are
     // equally far). Points off the grid use the clamped edge. 0 before the first frame.
     [[nodiscard]] float GetHeight(engine::Vector3 position) const;
+
+    // Brings the mesh's heights and normals up to the game time of the last frame's update (a
+    // no-op when they are already there).
+    void RefreshSurface();
+    // Sets every vertex's height to the octaves' sum at game time `t` and recomputes the normals.
+    void UpdateSurface(float t);
 
     // Vertex index of grid point (x, z); the float form truncates both towards zero first.
     [[nodiscard]] int index(int x, int z) const { return z + x * (Dimension + 1); }
@@ -64,6 +75,16 @@ public:
     engine::Ref<engine::Mesh> Mesh;  // the surface, owned by MeshFilter
     engine::Ref<engine::MeshFilter> MeshFilter;
     engine::Ref<engine::AudioSource> waterSplash;  // none: entries splash silently
+
+private:
+    // Whether the main camera of a window can see any of the sea this frame (a generous reach
+    // along the course: the waves must be in place before the sea comes into view).
+    [[nodiscard]] bool Seen() const;
+    // The height of grid point (x, z) at the surface's time, whether or not the mesh holds it yet.
+    [[nodiscard]] float HeightAt(int x, int z) const;
+
+    float surfaceTime_ = 0.0f;   // game time the surface should show
+    bool surfaceStale_ = false;  // the mesh's heights are not those of surfaceTime_
 };
 
 }  // namespace vexmoor

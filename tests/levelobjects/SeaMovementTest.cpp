@@ -37,7 +37,11 @@ float Noise01(float a, float b) {
 class SeaMovementTest : public testsupport::water::WaterTest {
 protected:
     static SeaMovement& Sea(GameObject& piece) { return *Below(piece, "Water").GetComponent<SeaMovement>(); }
-    static std::vector<Vector3> Vertices(GameObject& piece) { return Sea(piece).Mesh->vertices; }
+    // The surface as it is drawn: headless, the heights are worked out only when asked for.
+    static std::vector<Vector3> Vertices(GameObject& piece) {
+        Sea(piece).RefreshSurface();
+        return Sea(piece).Mesh->vertices;
+    }
 
     GameObject& PlaceSea(Vector3 at, int dimension = -1, float uvScale = -1.0f, std::vector<Octave> octaves = {},
                          bool replaceOctaves = false) {
@@ -127,6 +131,7 @@ TEST_F(SeaMovementTest, EachVertexHoldsTheOctavesSumAtItsPointAndTheTime) {
     Step(Frames(1.3f));
     const float t = engine::Time::GameTime();
     ASSERT_GT(t, 1.0f);
+    sea.RefreshSurface();
     constexpr float D = 10.0f;
     struct Point {
         int x, z;
@@ -208,6 +213,7 @@ TEST_F(SeaMovementTest, HeightUnderAPointWeighsTheNearestGridPointsAndClampsAtTh
     GameObject& water = Below(piece, "Water");
     water.GetTransform().SetLocalScale({4.0f, 1.5f, 0.6f});  // cells of 4 m by 0.6 m, heights times 1.5
     Step(2);
+    sea.RefreshSurface();
     const Vector3 origin = water.GetTransform().Position();
     const auto y = [&](int x, int z) { return sea.Mesh->vertices[sea.index(x, z)].y; };
     const auto world = [&](float u, float w, float height = 0.0f) {
@@ -234,6 +240,29 @@ TEST_F(SeaMovementTest, HeightUnderAPointWeighsTheNearestGridPointsAndClampsAtTh
     EXPECT_NEAR(sea.GetHeight(world(-5.0f, 4.0f)), y(0, 4) * 1.5f, 1e-5f);
     EXPECT_NEAR(sea.GetHeight(world(14.0f, 25.0f)), y(10, 10) * 1.5f, 1e-5f);
     EXPECT_NEAR(sea.GetHeight(world(2.0f, -3.0f)), y(2, 0) * 1.5f, 1e-5f);
+}
+
+TEST_F(SeaMovementTest, WhileNothingDrawsTheHeightsAreWorkedOutOnlyWhenAskedForAndAgreeWithTheDrawnOnes) {
+    GameObject& piece = PlaceSea({0, 0, 0});
+    SeaMovement& sea = Sea(piece);
+    Step(Frames(0.7f));
+    // Headless, the frames leave the mesh flat: nobody sees it.
+    const auto& verts = sea.Mesh->vertices;
+    EXPECT_TRUE(std::all_of(verts.begin(), verts.end(), [](Vector3 v) { return v.y == 0.0f; }));
+    // A reader gets the heights of this frame's time all the same, the very ones the mesh then holds.
+    const Vector3 origin = Below(piece, "Water").GetTransform().Position();
+    const Vector3 scale = Below(piece, "Water").GetTransform().LossyScale();
+    std::vector<float> asked;
+    for (int x : {0, 7, 19, 32}) asked.push_back(sea.GetHeight({origin.x + x * scale.x, 0, origin.z + 5 * scale.z}));
+    sea.RefreshSurface();
+    const float t = engine::Time::GameTime();
+    int i = 0;
+    for (int x : {0, 7, 19, 32}) {
+        const float drawn = verts[static_cast<std::size_t>(sea.index(x, 5))].y;
+        EXPECT_EQ(drawn, SeaMovement::WaveHeight(sea.Octaves, x, 5, sea.Dimension, t)) << x;
+        EXPECT_FLOAT_EQ(asked[static_cast<std::size_t>(i++)], drawn * scale.y) << x;
+    }
+    EXPECT_TRUE(std::any_of(verts.begin(), verts.end(), [](Vector3 v) { return v.y != 0.0f; }));
 }
 
 TEST_F(SeaMovementTest, EnteringTheWaterLosesTheRunForTheBarrelOrABoneAndAlwaysSplashes) {
