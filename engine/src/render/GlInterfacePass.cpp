@@ -10,6 +10,7 @@
 // composes to the same colours.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/render/Texture.h"
@@ -287,7 +288,8 @@ void GlRenderer::CompositeInterface(int width, int height) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::PrepareInterface(const UiDrawList* list, int width, int height, RenderStats& stats) {
+void GlRenderer::PrepareInterface(const UiDrawList* list, int width, int height, bool direct, RenderStats& stats) {
+    directInterface_ = nullptr;
     if (list == nullptr || list->commands.empty() || list->vertices.empty() || list->indices.empty()) {
         // Nothing to show: forget what the picture held, so that it is drawn afresh when there is.
         std::fill(interfaceCache_.drawn.begin(), interfaceCache_.drawn.end(), 0);
@@ -298,12 +300,58 @@ void GlRenderer::PrepareInterface(const UiDrawList* list, int width, int height,
     FillInterfaceVertices(list->vertices.data(), list->vertices.size());
     interfaceIndices_.Fill(GL_ELEMENT_ARRAY_BUFFER, list->indices.data(), list->indices.size() * sizeof(std::uint32_t));
     glBindVertexArray(0);
+    if (direct) {
+        // The commands' pixel boxes are planned as for the picture, which is forgotten meanwhile
+        // so that it is drawn afresh when it is used again.
+        EnsureInterfaceCache(width, height);
+        PlanInterfaceTiles(*list, width, height);
+        std::fill(interfaceCache_.drawn.begin(), interfaceCache_.drawn.end(), 0);
+        directInterface_ = list;
+        directVertices_ = interfaceVertices_.Current();
+        interfaceShown_ = false;
+        return;
+    }
     UpdateInterfaceCache(*list, width, height, stats);
     interfaceShown_ = true;
 }
 
-void GlRenderer::DrawInterface(int width, int height) {
-    if (interfaceShown_) CompositeInterface(width, height);
+void GlRenderer::DrawInterface(int width, int height, RenderStats& stats) {
+    if (directInterface_ != nullptr)
+        DrawInterfaceDirect(*directInterface_, width, height, stats);
+    else if (interfaceShown_)
+        CompositeInterface(width, height);
+    directInterface_ = nullptr;
+}
+
+// Every command blended over the scene as it would be over the picture, the window's alpha left
+// as the scene left it (opaque).
+void GlRenderer::DrawInterfaceDirect(const UiDrawList& list, int width, int height, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A gradient background drawn since PrepareInterface filled the next vertex buffer: point
+    // the vertex array at the interface's again.
+    glBindVertexArray(interfaceArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, directVertices_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glActiveTexture(GL_TEXTURE0);
+    DrawInterfaceCommands(list, {0, 0, width, height}, stats);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
 }
 
 }  // namespace engine

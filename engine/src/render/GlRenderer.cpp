@@ -189,8 +189,13 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     // included, before it goes on. Waiting for these small passes here leaves the scene, handed
     // over whole at the frame's end, to be drawn beside the next frame's update (see
     // RenderSystem::Render). The interface's tiles are planned while the shadow map is drawn.
+    //
+    // With a shadow map, though, the copy of the interface's picture still waits for the whole
+    // scene (why is not known: without the shadow pass it does not); drawing the interface's
+    // commands straight over the scene then costs the rasteriser more and the game's thread
+    // nothing, and shows the same.
     if (light.shadows) DrawShadowMap(light, stats);
-    PrepareInterface(interface, width, height, stats);
+    PrepareInterface(interface, width, height, light.shadows, stats);
     if (light.shadows || stats.interfaceTilesDrawn > 0) glFinish();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -206,7 +211,7 @@ void GlRenderer::DrawFrame(World& world, const UiDrawList* interface, int width,
     for (const Camera* camera : cameras) DrawCamera(*camera, width, height, light, stats);
     stats.cameras = static_cast<int>(cameras.size());
 
-    DrawInterface(width, height);
+    DrawInterface(width, height, stats);
     width_ = width;
     height_ = height;
 

@@ -158,8 +158,10 @@ private:
     // --- the interface (GlInterfacePass.cpp)
     // The interface (see GlInterfacePass.cpp): PrepareInterface, before the scene, draws again into
     // the interface's picture what changed; DrawInterface, after it, puts the picture over the scene.
-    void PrepareInterface(const UiDrawList* list, int width, int height, RenderStats& stats);
-    void DrawInterface(int width, int height);
+    // With `direct`, nothing is drawn into the picture and DrawInterface draws the commands
+    // straight over the scene.
+    void PrepareInterface(const UiDrawList* list, int width, int height, bool direct, RenderStats& stats);
+    void DrawInterface(int width, int height, RenderStats& stats);
 
 public:
     // Pixels [x0, x1) x [y0, y1), from the bottom-left.
@@ -174,6 +176,7 @@ private:
     void UpdateInterfaceCache(const UiDrawList& list, int width, int height, RenderStats& stats);
     void DrawInterfaceCommands(const UiDrawList& list, const PixelBox& within, RenderStats& stats);
     void CompositeInterface(int width, int height);
+    void DrawInterfaceDirect(const UiDrawList& list, int width, int height, RenderStats& stats);
 
     bool valid_ = false;
     int frame_ = 0;
@@ -244,6 +247,10 @@ private:
         }
     } interfaceCache_;
     bool interfaceShown_ = false;  // this frame has an interface to put over the scene
+    // This frame's interface, drawn straight over the scene rather than through its picture
+    // (see PrepareInterface); nullptr otherwise.
+    const UiDrawList* directInterface_ = nullptr;
+    GLuint directVertices_ = 0;  // the vertex buffer PrepareInterface filled with its vertices
 };
 
 }  // namespace engine

@@ -210,6 +210,24 @@ void GlRenderer::WarmUp() {
     glBindSampler(0, 0);
     glDeleteFramebuffers(1, &pictureBuffer);
     glDeleteTextures(1, &picture);
+    // The commands drawn straight over the scene (frames with a shadow map), within a scissor,
+    // the window's alpha left alone.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    plainInterfaceProgram_.Use();
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    interfaceProgram_.Use();
+    for (const GLuint sampler : {GLuint{0}, interfaceSampler_}) {
+        glBindSampler(0, sampler);
+        for (const GLuint texture : pictures) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    glBindSampler(0, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // A camera's gradient background: the plain program, unblended.

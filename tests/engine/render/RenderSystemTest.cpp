@@ -589,6 +589,41 @@ TEST_F(RenderSystemTest, TheInterfaceDrawsAgainOnlyWhatChangedAndShowsTheSame) {
     EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 40, HEIGHT - 40), IsNearPixel(blue, 1));
 }
 
+// A frame with a shadow map draws the interface straight over the scene instead of through its
+// picture (the copy would wait for the scene); over a gradient background and a shadowed scene it
+// shows the same as the picture does at Low.
+TEST_F(RenderSystemTest, WithAShadowMapTheInterfaceIsDrawnStraightOverTheSceneAndShowsTheSame) {
+    Camera& camera = AddCamera({0, 2, -6}, Vector3::Zero());
+    camera.clearFlags = engine::CameraClearFlags::Gradient;
+    camera.backgroundGradient = {{.position = 0.0f, .color = BACKGROUND}, {.position = 1.0f, .color = BACKGROUND}};
+    AddSun({1.0f, -1.0f, 0.3f});
+    AddShape("Cube", Vector3::Zero(), &MakeMaterial("Grey", Color::Gray()));
+    GameObject& canvasObject = AddPixelCanvas();
+    GameObject& veil = GameObject::Create("Veil");
+    Place(canvasObject, veil, 0, 0, 60, 60);
+    veil.AddComponent<engine::Image>().color = {1.0f, 0.0f, 0.0f, 0.5f};
+    GameObject& badge = GameObject::Create("Badge");
+    Place(canvasObject, badge, WIDTH - 50.0f, HEIGHT - 50.0f, 40, 40);
+    badge.AddComponent<engine::Image>().color = Color::Green();
+    const Color32 halfRed{153, 51, 102, 255};  // half red over the background
+    const Color32 green{0, 255, 0, 255};
+
+    for (const int level : {QualitySettings::LOW, QualitySettings::NORMAL, QualitySettings::LOW}) {
+        SCOPED_TRACE(QualitySettings::LevelName(level));
+        QualitySettings::SetQualityLevel(level);
+        engine_->RunFrame();
+        const engine::RenderStats& stats = renderer_->LastFrameStats();
+        EXPECT_EQ(stats.shadowMap, level == QualitySettings::NORMAL);
+        // Through the picture at Low (drawn again after Normal forgot it), straight at Normal.
+        EXPECT_EQ(stats.interfaceTilesDrawn > 0, level == QualitySettings::LOW);
+        EXPECT_GT(stats.interfaceDrawCalls, 0);
+        EXPECT_THAT(ScreenCapture::ReadPixel(20, 20), IsNearPixel(halfRed, 2));
+        EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH - 30, HEIGHT - 30), IsNearPixel(green, 1));
+        EXPECT_THAT(ScreenCapture::ReadPixel(WIDTH / 4, HEIGHT - 10), IsNearPixel(BACKGROUND_PIXEL, 1));
+        EXPECT_EQ(ScreenCapture::ReadPixel(20, 20).a, 255);  // the window stays opaque
+    }
+}
+
 // An image filled to one half shows only that half; a click on a drawn button reaches its handler.
 TEST_F(RenderSystemTest, AnImageFilledHalfwayAndAButtonAClickPresses) {
     AddCamera({0, 0, -10}, Vector3::Zero(), 1.0f);
