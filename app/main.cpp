@@ -18,6 +18,7 @@
 
 #include "app/CourseView.h"
 #include "app/LevelRun.h"
+#include "app/PreviewFlight.h"
 #include "app/ProofTools.h"
 #include "core/Helpers.h"
 #include "core/MyGameManager.h"
@@ -51,6 +52,7 @@ struct Options {
     int difficulty = 1;
     int trace = 0;
     bool autopilot = false;
+    bool flythrough = false;  // the preview camera in place of the scene's
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
@@ -110,6 +112,8 @@ void PrintUsage() {
                  "  --seed S          the autopilot's opening push (default 0: none)\n"
                  "  --trace N         every N frames, log the rider's lean, the barrel and the damage\n"
                  "  --screenshot F    in a window: save a PNG or JPEG of frame --frames to F and quit\n"
+                 "  --flythrough      in a window: look round the scene with the preview camera (arrows or\n"
+                 "                    WASD fly, Space/Ctrl rise and sink, Shift/Alt faster, Q/E/Z/X the sun)\n"
                  "  --frames N        frames to run headless before exiting (default 600)\n"
                  "  --window WxH      the window's size in pixels (default 1280x720; try 1560x720 for a phone)\n"
                  "  --data-dir DIR    keep saves and preferences under DIR (as VEXMOOR_HOME does); without\n"
@@ -146,6 +150,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--autopilot") {
             options.autopilot = true;
+        } else if (arg == "--flythrough") {
+            options.flythrough = true;
         } else if (arg == "--deliver-reminders") {
             options.deliverReminders = true;
         } else if (arg == "--find-proof") {
@@ -253,8 +259,9 @@ std::optional<std::string> CheckProofTools(const Options& options) {
         return std::nullopt;
     }
     if (tools > 1) return "--find-proof, --proof and --ladder each run on their own: choose one";
-    for (const char* other : {"--autopilot", "--replay", "--record", "--seed", "--trace", "--screenshot", "--window",
-                              "--frames", "--deliver-reminders", "--account-url", "--rooms", "--data-dir"})
+    for (const char* other :
+         {"--autopilot", "--replay", "--record", "--seed", "--trace", "--screenshot", "--flythrough", "--window",
+          "--frames", "--deliver-reminders", "--account-url", "--rooms", "--data-dir"})
         if (Given(options, other)) return std::string(other) + " does not go with the proof tools";
     if (options.findProof && !options.scene) return "--find-proof needs --scene (a theme's scene)";
     if (options.out && !options.findProof) return "--out goes with --find-proof";
@@ -295,6 +302,9 @@ std::optional<std::string> CheckOptions(const Options& options) {
             return "--account-url " + *problem;
     if (options.rooms)
         if (auto problem = vexmoor::ServiceEndpoints::CheckRoomServer(*options.rooms)) return "--rooms " + *problem;
+    if (options.flythrough && options.headless) return "--flythrough needs the window: leave out --headless";
+    if (options.flythrough && (options.autopilot || options.replay))
+        return "--flythrough flies the camera by the keys the rider reads too: leave out --autopilot and --replay";
     if (options.screenshot) {
         if (options.headless) return "--screenshot needs the window: leave out --headless";
         if (auto problem = CheckParentFolder("--screenshot", *options.screenshot)) return problem;
@@ -407,6 +417,8 @@ int PlayInWindow(engine::Engine& game, const Options& options) {
     game.AddSubsystem(reminders);
     for (int frame = 1; !game.QuitRequested(); ++frame) {
         game.RunFrame();
+        // Once the scene stands (its first frame has run): one try, which logs why if it fails.
+        if (options.flythrough && frame == 2) vexmoor::PreviewFlight::Begin();
         if (options.screenshot && frame >= options.frames) {
             // Relative to where the command was given (a bare name would land in the data folder).
             const bool saved = engine::ScreenCapture::CaptureScreenshot(std::filesystem::absolute(*options.screenshot));

@@ -37,6 +37,8 @@ expect DataDirIsAFile "is not a folder" -- --headless --data-dir "$tmp/a-file"
 expect HomeIsAFile "VEXMOOR_HOME: $tmp/a-file is not a folder" "VEXMOOR_HOME=$tmp/a-file" -- --headless
 expect ScreenshotIntoNoFolder "no folder $tmp/missing" -- --screenshot "$tmp/missing/x.png" --frames 2
 expect ScreenshotHeadless "--screenshot needs the window" -- --headless --screenshot "$tmp/x.png"
+expect FlythroughHeadless "--flythrough needs the window" -- --headless --flythrough
+expect FlythroughAutopilot "leave out --autopilot and --replay" -- --flythrough --autopilot
 expect HugeWindow "--window is at most 7680x4320" -- --window 16384x16384
 expect AccountUrlNotHttp "--account-url needs an http:// or https:// URL" -- --headless --account-url "ftp://x"
 expect AccountUrlBadPort "--account-url has no port 1 to 65535" -- --headless --account-url "http://host:99999"
