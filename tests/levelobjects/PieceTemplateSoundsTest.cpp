@@ -23,6 +23,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "levelobjects/BalloonOnHit.h"
 #include "levelobjects/CircularSticks.h"
 #include "levelobjects/CriticalUpwardSound.h"
@@ -323,11 +324,13 @@ TEST_F(PieceTemplateSoundsTest, TheStreetLightGroansOnlyWhileItTipsOver) {
     Road(-10, 10);
     Run({-30, 1, 0}, false);
     GameObject& light = PlaceFrom("Breakables", "StreetLight", {0, 0, 0});
-    const AudioSource& groan = *Below(light, "Pole").GetComponents<AudioSource>().at(1);
+    // The pole goes when it breaks on the road, its sources with it: read them only while they are.
+    const engine::Ref<AudioSource> groan = Below(light, "Pole").GetComponents<AudioSource>().at(1);
     Seconds(1.0f);
-    EXPECT_FALSE(groan.IsPlaying()) << "standing";
+    ASSERT_TRUE(groan.IsSet());
+    EXPECT_FALSE(groan->IsPlaying()) << "standing";
     TestBarrel({-3.0f, 0.5f, 0});  // in its trigger: the pole is let go
-    EXPECT_GT(SecondsWhile(1.2f, [&] { return groan.IsPlaying(); }), 0.3f) << "fell in silence";
+    EXPECT_GT(SecondsWhile(1.2f, [&] { return groan.IsSet() && groan->IsPlaying(); }), 0.3f) << "fell in silence";
 }
 
 // A loose prop pushed along the road: its scrape follows its speed while it slides.
