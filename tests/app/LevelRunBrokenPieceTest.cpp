@@ -16,6 +16,7 @@
 #include "app/LevelRun.h"
 #include "engine/debug/Log.h"
 #include "src/debug/LogCapture.h"
+#include "support/LogTestSupport.h"
 #include "support/ScratchFolder.h"
 
 namespace vexmoor {
@@ -56,19 +57,8 @@ const BrokenPiece BROKEN[] = {
      "no object \"Coil\" in template \"Templates/Pieces/Challenges/Magnet\""},
 };
 
-class LevelRunBrokenPieceTest : public ::testing::TestWithParam<BrokenPiece> {
+class LevelRunBrokenPieceTest : public log_test::QuietLogTest, public ::testing::WithParamInterface<BrokenPiece> {
 protected:
-    void SetUp() override {
-        savedLevel_ = engine::Log::MinimumLevel();
-        savedEcho_ = engine::Log::Echo();
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        engine::Log::SetEcho(false);
-    }
-    void TearDown() override {
-        engine::Log::SetMinimumLevel(savedLevel_);
-        engine::Log::SetEcho(savedEcho_);
-    }
-
     // The game's assets under the scratch folder: resources and scenes copied (they are read and
     // changed), the rest linked.
     fs::path CopyAssets() {
@@ -86,10 +76,6 @@ protected:
     }
 
     testsupport::ScratchFolder scratch_{"broken-piece"};
-
-private:
-    engine::LogLevel savedLevel_ = engine::LogLevel::Info;
-    bool savedEcho_ = true;
 };
 
 TEST_P(LevelRunBrokenPieceTest, ReportsOneErrorAndTheLevelStillFinishes) {

@@ -34,6 +34,7 @@
 #include "progress/ThemesManager.h"
 #include "src/audio/SoundDevice.h"
 #include "support/LevelPlaySupport.h"
+#include "support/WaveRecordingTestSupport.h"
 
 namespace vexmoor {
 namespace {
@@ -61,46 +62,8 @@ fs::path WaveFile() {
     return {};
 }
 
-// Mono samples in [-1, 1] at `rate` frames a second.
-struct Signal {
-    int rate = 0;
-    std::vector<float> samples;
-
-    [[nodiscard]] double Rms(std::size_t from, std::size_t count) const {
-        double sum = 0.0;
-        for (std::size_t i = from; i < from + count; ++i) sum += double(samples[i]) * samples[i];
-        return std::sqrt(sum / double(count));
-    }
-    // Amplitude of the `hz` component in [from, from + count) (Hann-windowed Goertzel).
-    [[nodiscard]] double ToneLevel(std::size_t from, std::size_t count, double hz) const {
-        const double w = 2.0 * std::numbers::pi * hz / rate;
-        double s1 = 0.0, s2 = 0.0, windowSum = 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(count - 1));
-            windowSum += window;
-            const double s = samples[from + i] * window + 2.0 * std::cos(w) * s1 - s2;
-            s2 = s1;
-            s1 = s;
-        }
-        const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
-        return 2.0 * std::sqrt(std::max(0.0, power)) / windowSum;
-    }
-    [[nodiscard]] std::size_t At(double seconds) const { return std::size_t(std::lround(seconds * rate)); }
-};
-
-Signal ReadWave(const fs::path& path) {
-    Signal signal;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) return signal;
-    std::vector<float> frames(std::size_t(info.frames) * std::size_t(info.channels));
-    sf_readf_float(file, frames.data(), info.frames);
-    sf_close(file);
-    signal.rate = info.samplerate;
-    signal.samples.resize(std::size_t(info.frames));
-    for (std::size_t i = 0; i < signal.samples.size(); ++i) signal.samples[i] = frames[i * std::size_t(info.channels)];
-    return signal;
-}
+using Signal = testsupport::WaveRecording;
+using testsupport::ReadWave;
 
 // A clip's decoded sound; its loop repeats so that any stretch of it can be read.
 Signal OfClip(const engine::AudioClip& clip) {
@@ -143,16 +106,7 @@ protected:
     [[nodiscard]] double Heard() const { return std::chrono::duration<double>(Clock::now() - opened_).count(); }
 
     // Frames paced by the real clock, as the game runs: the wave writer mixes in real time.
-    void RunRealTime(double seconds) {
-        const auto start = Clock::now();
-        auto last = start;
-        while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const auto now = Clock::now();
-            engine_->RunFrameWithDelta(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
-    }
+    void RunRealTime(double seconds) { testsupport::RunRealTime(*engine_, seconds); }
 
     // Closes the device, which completes its file, and reads the file.
     Signal CloseAndRead() {

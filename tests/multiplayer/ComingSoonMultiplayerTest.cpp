@@ -13,7 +13,7 @@
 #include "online/DeviceClock.h"
 #include "progress/Launching.h"
 #include "src/debug/LogCapture.h"
-#include "support/LevelTestSupport.h"
+#include "support/MenuSceneTestSupport.h"
 #include "support/RegistrationTestSupport.h"
 #include "ui/MenuManager.h"
 
@@ -24,29 +24,13 @@ TEST(ComingSoonMultiplayer, ScenesCanPlaceTheMarker) {
     testsupport::ExpectSceneComponent("ComingSoonMultiplayer", {}, {});
 }
 
-class ComingSoonMultiplayerMenuTest : public testsupport::LevelTest {
-protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
-    }
-    void TearDown() override {
-        DeviceClock::Reset();
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
-        LevelTest::TearDown();
-    }
-};
+using ComingSoonMultiplayerMenuTest = testsupport::MenuSceneTest;
 
 // The lobby's second mode is not open yet: the real menu scene shows it as a greyed card that
 // takes no touch, marked as coming.
 TEST_F(ComingSoonMultiplayerMenuTest, TheLobbysTournamentsCardIsMarkedComingSoonAndTakesNoTouch) {
     engine::LogCapture log;
-    const int index = engine_->Scenes().BuildIndexOf("MainMenu");
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(engine_->Scenes().LoadSceneNow(index));
-    engine_->RunFrames(2);
+    LoadMenu(2);
     engine::GameObject* canvas = nullptr;
     for (engine::GameObject* root : World().Roots())
         if (root->Name() == "Canvas") canvas = root;

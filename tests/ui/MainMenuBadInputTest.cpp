@@ -28,7 +28,7 @@
 #include "progress/ThemeProgessData.h"
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
-#include "support/LevelTestSupport.h"
+#include "support/MenuSceneTestSupport.h"
 #include "ui/MainPlayerSkin.h"
 #include "ui/MenuManager.h"
 #include "ui/SkinPanelItem.h"
@@ -38,18 +38,11 @@ namespace {
 
 constexpr int LOADER_FRAMES = 150;
 
-class MainMenuBadInputTest : public testsupport::LevelTest {
+class MainMenuBadInputTest : public testsupport::MenuSceneTest {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
+        MenuSceneTest::SetUp();
         engine::Log::ForgetOnceKeys();
-    }
-    void TearDown() override {
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
-        LevelTest::TearDown();
     }
 
     void OpenMenu() {

@@ -26,7 +26,7 @@
 #include "progress/PrefSave.h"
 #include "progress/ThemesManager.h"
 #include "src/debug/LogCapture.h"
-#include "support/LevelTestSupport.h"
+#include "support/MenuSceneTestSupport.h"
 #include "ui/GameSettings.h"
 #include "ui/MenuManager.h"
 #include "ui/RotateSkeletonCharacter.h"
@@ -39,27 +39,10 @@ using testsupport::LevelTest;
 
 constexpr int LOADER_FRAMES = 150;  // the loader fills its bar in about 110 frames, then hands over
 
-class MainMenuSceneTest : public LevelTest {
+class MainMenuSceneTest : public testsupport::MenuSceneTest {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
-    }
-    void TearDown() override {
-        DeviceClock::Reset();
-        MenuManager::ResetForTests();
-        Launching::ResetForTests();
-        LevelTest::TearDown();
-    }
-
     // Loads the menu scene and runs it until the loader has handed over.
-    void OpenMenu() {
-        const int index = engine_->Scenes().BuildIndexOf("MainMenu");
-        ASSERT_GE(index, 0) << "the menu is in the build list";
-        ASSERT_TRUE(engine_->Scenes().LoadSceneNow(index));
-        engine_->RunFrames(LOADER_FRAMES);
-    }
+    void OpenMenu() { LoadMenu(LOADER_FRAMES); }
 
     engine::GameObject& Find(const std::string& path) {
         const auto slash = path.find('/');
