@@ -1,34 +1,15 @@
 #pragma once
 
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "levelobjects/ScrapeSound.h"
 
 namespace vexmoor {
 
-// The scrape of a surfboard skidding over the ground: while the body touches anything but the barrel, its
-// looping audioSource plays at volume s / VOLUME_SPEED and pitch s / PITCH_SPEED + PITCH_OFFSET
-// (s the body's speed, m/s); otherwise it is silent. The loop itself plays all along (authored to
-// play on awake): only its volume comes and goes.
-class SurfboardSound : public engine::Component {
+// The scrape of a surfboard skidding over the ground (ScrapeSound, pitch raised by PITCH_OFFSET).
+class SurfboardSound : public ScrapeSound {
 public:
-    static constexpr float VOLUME_SPEED = 30.0f;  // m/s at full volume
-    static constexpr float PITCH_SPEED = 20.0f;   // m/s per unit of pitch
     static constexpr float PITCH_OFFSET = 0.7f;
 
-    // Silences the loop and takes the own body.
-    void Awake() override;
-    void Update() override;
-    void OnCollisionStay(const engine::Collision& collision) override;
-    void OnCollisionExit(const engine::Collision& collision) override;
-
-    // --- designer-set
-    engine::Ref<engine::AudioSource> audioSource;  // the looping scrape
-
-    engine::Ref<engine::Rigidbody> rb;  // the own body, from creation on
-    bool isColliding = false;           // touching something other than the barrel
+    SurfboardSound() : ScrapeSound(PITCH_OFFSET) {}
 };
 
 }  // namespace vexmoor

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -52,10 +53,12 @@ protected:
     }
 
     // Something tagged `tag` touching `receiver` as the contact report gives it: the approach
-    // speed along x (m/s) and the impulse along y (N*s).
-    template <class C>
+    // speed along x (m/s) and the impulse along y (N*s). The callback may be one the receiver's
+    // type inherits.
+    template <class C, class B = C>
+    requires std::derived_from<C, B>
     void Contact(C& receiver, const std::string& tag, float relativeSpeed, float impulse,
-                 void (C::*callback)(const engine::Collision&) = &C::OnCollisionEnter) {
+                 void (B::*callback)(const engine::Collision&) = &C::OnCollisionEnter) {
         engine::GameObject& other = engine::GameObject::Create("Other" + std::to_string(others_++));
         other.SetTag(tag);
         // Far below everything, so that the physics reports no contacts of its own with it.
