@@ -71,8 +71,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import write  # noqa: E402
-from pieces import mix, noise_table, picture, r4, value_noise  # noqa: E402
+from pieces import Family, mix, noise_table, r4, ref, value_noise  # noqa: E402
 
 TEMPLATES = "Templates/Pieces/Ambient"
 MATERIALS = "Materials/Pieces/Ambient"
@@ -194,11 +193,6 @@ MATERIAL_FIELDS = {
     "Smoke": {"shader": "Transparent", "color": [0.55, 0.55, 0.58, 0.6]},
     "Pigeon": {"color": [0.5, 0.52, 0.58, 1]},
 }
-
-
-def material(name):
-    assert name in MATERIAL_FIELDS, name
-    return f"{MATERIALS}/{name}"
 
 
 # --- meshes --------------------------------------------------------------------------------------
@@ -404,33 +398,11 @@ MESH_DOCUMENTS = {
     "SmallGear": gear(0.55, 9, 0.22, 0.15),
 }
 
-
-def mesh(name):
-    assert name in MESH_DOCUMENTS, name
-    return f"{MESHES}/{name}"
+FAMILY = Family(TEMPLATES, MATERIALS, MESHES, TEXTURES, MATERIAL_FIELDS, MESH_DOCUMENTS, PICTURES)
+material, mesh, renderer, shape = FAMILY.material, FAMILY.mesh, FAMILY.renderer, FAMILY.shape
 
 
 # --- objects -------------------------------------------------------------------------------------
-
-def renderer(mat):
-    return {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material(mat)}]}}
-
-
-def shape(name, mat, scale=None, position=None, rotation=None, primitive="Cube", mesh_name=None, children=None,
-          components=()):
-    """A child that only shows."""
-    filter_fields = {"mesh": {"$asset": mesh(mesh_name)}} if mesh_name else {"primitive": primitive}
-    obj = {"name": name, "components": [{"type": "MeshFilter", "fields": filter_fields}, renderer(mat)]}
-    obj["components"] += list(components)
-    if position is not None:
-        obj["position"] = r4(position)
-    if rotation is not None:
-        obj["rotation"] = r4(rotation)
-    if scale is not None:
-        obj["scale"] = r4(scale)
-    if children:
-        obj["children"] = children
-    return obj
 
 
 def group(name, children, position=None, rotation=None, components=()):
@@ -443,13 +415,6 @@ def group(name, children, position=None, rotation=None, components=()):
         obj["components"] = list(components)
     obj["children"] = children
     return obj
-
-
-def ref(path, component=None):
-    target = {"$ref": path}
-    if component:
-        target["component"] = component
-    return target
 
 
 def scale_up_down(factor, seconds, pulse=True, only_up=False, only_down=False):
@@ -645,23 +610,5 @@ def props():
             blinking_sign(), arrow_sign(), gulls(), pigeons(), cloud(), gears(), chimney(), preview_camera()]
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    resources = sys.argv[1]
-    assets = os.path.dirname(os.path.normpath(resources))
-    for name, root in props():
-        write(os.path.join(resources, TEMPLATES, name + ".json"), {"object": root})
-    for name, fields in MATERIAL_FIELDS.items():
-        write(os.path.join(resources, MATERIALS, name + ".json"), {"type": "Material", "fields": fields})
-    for name, document in MESH_DOCUMENTS.items():
-        write(os.path.join(resources, MESHES, name + ".json"), document)
-    folder = os.path.join(assets, TEXTURES)
-    os.makedirs(folder, exist_ok=True)
-    for file, (size, shade) in PICTURES.items():
-        with open(os.path.join(folder, file), "wb") as f:
-            f.write(picture(size, shade))
-
-
 if __name__ == "__main__":
-    main()
+    FAMILY.main(props, __doc__)

@@ -63,8 +63,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import write  # noqa: E402
-from pieces import box_mesh, mix, noise_table, picture, r4, value_noise  # noqa: E402
+from pieces import Family, box_collider, box_mesh, mix, noise_table, r4, ref, value_noise  # noqa: E402
 
 TEMPLATES = "Templates/Pieces/Platforms"
 MATERIALS = "Materials/Pieces/Platforms"
@@ -226,11 +225,6 @@ MATERIAL_FIELDS = {
 }
 
 
-def material(name):
-    assert name in MATERIAL_FIELDS, name
-    return f"{MATERIALS}/{name}"
-
-
 # --- meshes --------------------------------------------------------------------------------------
 
 RAMP_LENGTH = 1.05
@@ -292,29 +286,11 @@ MESH_DOCUMENTS = {
     "Ramp": ramp_mesh(),
 }
 
-
-def mesh(name):
-    assert name in MESH_DOCUMENTS, name
-    return f"{MESHES}/{name}"
+FAMILY = Family(TEMPLATES, MATERIALS, MESHES, TEXTURES, MATERIAL_FIELDS, MESH_DOCUMENTS, PICTURES)
+material, mesh, renderer, shape = FAMILY.material, FAMILY.mesh, FAMILY.renderer, FAMILY.shape
 
 
 # --- objects -------------------------------------------------------------------------------------
-
-def renderer(mat):
-    return {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material(mat)}]}}
-
-
-def shape(name, mat, scale=None, position=None, rotation=None, primitive="Cube", mesh_name=None):
-    """A child that only shows."""
-    filter_fields = {"mesh": {"$asset": mesh(mesh_name)}} if mesh_name else {"primitive": primitive}
-    obj = {"name": name, "components": [{"type": "MeshFilter", "fields": filter_fields}, renderer(mat)]}
-    if position is not None:
-        obj["position"] = r4(position)
-    if rotation is not None:
-        obj["rotation"] = r4(rotation)
-    if scale is not None:
-        obj["scale"] = r4(scale)
-    return obj
 
 
 def solid(name, size, center, mat=None, position=None):
@@ -326,15 +302,6 @@ def solid(name, size, center, mat=None, position=None):
         obj["scale"] = r4(size)
         obj["components"][0]["fields"]["size"] = [1, 1, 1]
     return obj
-
-
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    fields = {"size": r4(size)}
-    if any(center):
-        fields["center"] = r4(center)
-    if trigger:
-        fields["isTrigger"] = True
-    return {"type": "BoxCollider", "fields": fields}
 
 
 def body(mass=1.0, constraints=0, kinematic=False, gravity=True, **more):
@@ -363,13 +330,6 @@ def sound(clip, volume=1.0, pitch=1.0, loop=False, play_on_awake=False):
 def hum(pitch, volume):
     """A motor's hum that runs for the life of the piece (belts, fans, propellers)."""
     return sound("Sounds/MotorHum", volume=volume, pitch=pitch, loop=True, play_on_awake=True)
-
-
-def ref(path, component=None):
-    target = {"$ref": path}
-    if component:
-        target["component"] = component
-    return target
 
 
 # --- the pieces ----------------------------------------------------------------------------------
@@ -538,23 +498,5 @@ def pieces():
             drop_ground(), move_up()]
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    resources = sys.argv[1]
-    assets = os.path.dirname(os.path.normpath(resources))
-    for name, root in pieces():
-        write(os.path.join(resources, TEMPLATES, name + ".json"), {"object": root})
-    for name, fields in MATERIAL_FIELDS.items():
-        write(os.path.join(resources, MATERIALS, name + ".json"), {"type": "Material", "fields": fields})
-    for name, document in MESH_DOCUMENTS.items():
-        write(os.path.join(resources, MESHES, name + ".json"), document)
-    folder = os.path.join(assets, TEXTURES)
-    os.makedirs(folder, exist_ok=True)
-    for file, (size, shade) in PICTURES.items():
-        with open(os.path.join(folder, file), "wb") as f:
-            f.write(picture(size, shade))
-
-
 if __name__ == "__main__":
-    main()
+    FAMILY.main(pieces, __doc__)

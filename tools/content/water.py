@@ -51,8 +51,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from course import write  # noqa: E402
-from pieces import box_mesh, mix, noise_table, picture, r4, value_noise  # noqa: E402
+from pieces import Family, box_collider, box_mesh, mix, noise_table, r4, ref, value_noise  # noqa: E402
 
 TEMPLATES = "Templates/Pieces/Water"
 MATERIALS = "Materials/Pieces/Water"
@@ -186,11 +185,6 @@ MATERIAL_FIELDS = {
 }
 
 
-def material(name):
-    assert name in MATERIAL_FIELDS, name
-    return f"{MATERIALS}/{name}"
-
-
 # --- meshes --------------------------------------------------------------------------------------
 
 def fish_mesh():
@@ -227,38 +221,11 @@ MESH_DOCUMENTS = {
     "Fish": fish_mesh(),
 }
 
-
-def mesh(name):
-    assert name in MESH_DOCUMENTS, name
-    return f"{MESHES}/{name}"
+FAMILY = Family(TEMPLATES, MATERIALS, MESHES, TEXTURES, MATERIAL_FIELDS, MESH_DOCUMENTS, PICTURES)
+material, mesh, renderer, shape = FAMILY.material, FAMILY.mesh, FAMILY.renderer, FAMILY.shape
 
 
 # --- objects -------------------------------------------------------------------------------------
-
-def renderer(mat):
-    return {"type": "MeshRenderer", "fields": {"materials": [{"$asset": material(mat)}]}}
-
-
-def shape(name, mat, scale=None, position=None, rotation=None, primitive="Cube", mesh_name=None):
-    """A child that only shows."""
-    filter_fields = {"mesh": {"$asset": mesh(mesh_name)}} if mesh_name else {"primitive": primitive}
-    obj = {"name": name, "components": [{"type": "MeshFilter", "fields": filter_fields}, renderer(mat)]}
-    if position is not None:
-        obj["position"] = r4(position)
-    if rotation is not None:
-        obj["rotation"] = r4(rotation)
-    if scale is not None:
-        obj["scale"] = r4(scale)
-    return obj
-
-
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    fields = {"size": r4(size)}
-    if any(center):
-        fields["center"] = r4(center)
-    if trigger:
-        fields["isTrigger"] = True
-    return {"type": "BoxCollider", "fields": fields}
 
 
 def meshed_solid(name, mesh_name, mat, size, center, position):
@@ -266,13 +233,6 @@ def meshed_solid(name, mesh_name, mat, size, center, position):
     return {"name": name, "position": r4(position),
             "components": [box_collider(size, center),
                            {"type": "MeshFilter", "fields": {"mesh": {"$asset": mesh(mesh_name)}}}, renderer(mat)]}
-
-
-def ref(path, component=None):
-    target = {"$ref": path}
-    if component:
-        target["component"] = component
-    return target
 
 
 def splash(name):
@@ -383,23 +343,5 @@ def pieces():
             fish(), sand_dust()]
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    resources = sys.argv[1]
-    assets = os.path.dirname(os.path.normpath(resources))
-    for name, root in pieces():
-        write(os.path.join(resources, TEMPLATES, name + ".json"), {"object": root})
-    for name, fields in MATERIAL_FIELDS.items():
-        write(os.path.join(resources, MATERIALS, name + ".json"), {"type": "Material", "fields": fields})
-    for name, document in MESH_DOCUMENTS.items():
-        write(os.path.join(resources, MESHES, name + ".json"), document)
-    folder = os.path.join(assets, TEXTURES)
-    os.makedirs(folder, exist_ok=True)
-    for file, (size, shade) in PICTURES.items():
-        with open(os.path.join(folder, file), "wb") as f:
-            f.write(picture(size, shade))
-
-
 if __name__ == "__main__":
-    main()
+    FAMILY.main(pieces, __doc__)
