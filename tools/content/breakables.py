@@ -76,7 +76,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from hazards import (MeshBuilder, Output, body, box, comp, dumps, hit_sound, noise, obj, r, ref,  # noqa: E402
+from hazards import (MeshBuilder, Output, body, box, comp, hit_sound, noise, obj, r, ref,  # noqa: E402
                      shown, sound, steel, stripes)
 
 DEPTH = 4.0  # of a course, along z
@@ -433,21 +433,7 @@ def build():
 
 
 def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    resources = sys.argv[1].rstrip("/")
-    assets_root = os.path.dirname(os.path.abspath(resources))
-    out = build()
-    for path, document in out.json.items():
-        target = os.path.join(assets_root, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w") as f:
-            f.write(dumps(document))
-    for path, data in out.png.items():
-        target = os.path.join(assets_root, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(data)
+    build().save(__doc__)
 
 
 if __name__ == "__main__":

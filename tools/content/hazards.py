@@ -137,6 +137,24 @@ class Output:
         self.family = family or FAMILY
         self.texture_folder = texture_folder or TEXTURE_FOLDER
 
+    def save(self, usage):
+        """The generator's command: `<generator>.py assets/resources` writes every file below the
+        assets root (the folder holding resources/)."""
+        if len(sys.argv) != 2:
+            raise SystemExit(usage)
+        assets_root = os.path.dirname(os.path.abspath(sys.argv[1].rstrip("/")))
+
+        def put(path, mode, content):
+            target = os.path.join(assets_root, path)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, mode) as f:
+                f.write(content)
+
+        for path, document in self.json.items():
+            put(path, "w", dumps(document))
+        for path, data in self.png.items():
+            put(path, "wb", data)
+
     def asset(self, kind, name, document):
         self.json[f"resources/{kind}/{self.family}/{name}.json"] = document
         return f"{kind}/{self.family}/{name}"
@@ -693,21 +711,7 @@ def dumps(document):
 
 
 def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    resources = sys.argv[1].rstrip("/")
-    assets_root = os.path.dirname(os.path.abspath(resources))
-    out = build()
-    for path, document in out.json.items():
-        target = os.path.join(assets_root, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w") as f:
-            f.write(dumps(document))
-    for path, data in out.png.items():
-        target = os.path.join(assets_root, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(data)
+    build().save(__doc__)
 
 
 if __name__ == "__main__":
