@@ -180,6 +180,19 @@ class Wavetable:
         return out
 
 
+class Voices:
+    """One wavetable per pitch, made on first use: a tune reuses a handful of notes many times."""
+
+    def __init__(self, harmonic_amp):
+        self.harmonic_amp = harmonic_amp
+        self.tables = {}
+
+    def table(self, midi):
+        if midi not in self.tables:
+            self.tables[midi] = Wavetable(midi_hz(midi), self.harmonic_amp)
+        return self.tables[midi]
+
+
 def saw_amp(h):
     return 1.0 / h
 

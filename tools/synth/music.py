@@ -5,7 +5,7 @@ kit. Every note is mixed round the end of the buffer back into its start, so the
 """
 import math
 
-from dsp import (Wavetable, adsr, apply, bandpass, decay_env, highpass, lowpass, midi_hz, mix, noise, normalize,
+from dsp import (Voices, adsr, apply, bandpass, decay_env, highpass, lowpass, midi_hz, mix, noise, normalize,
                  note, partials, silence, square_amp, sweep, triangle_amp)
 
 BPM = 120
@@ -46,19 +46,6 @@ INTERVALS = {"": [0, 4, 7], "m": [0, 3, 7], "7": [0, 4, 7, 10]}
 def chord_notes(root, quality, octave):
     base = note(root + str(octave))
     return [base + step for step in INTERVALS[quality]]
-
-
-class Voices:
-    """Caches one wavetable per pitch: the tune reuses a handful of notes many times."""
-
-    def __init__(self, harmonic_amp):
-        self.harmonic_amp = harmonic_amp
-        self.tables = {}
-
-    def table(self, midi):
-        if midi not in self.tables:
-            self.tables[midi] = Wavetable(midi_hz(midi), self.harmonic_amp)
-        return self.tables[midi]
 
 
 def lead(out):

@@ -11,21 +11,8 @@ buffer back into its start, and the last bar's chord leads into the first.
 """
 import math
 
-from dsp import (Wavetable, adsr, apply, bandpass, decay_env, highpass, lowpass, midi_hz, mix, noise, normalize,
+from dsp import (Voices, adsr, apply, bandpass, decay_env, highpass, lowpass, midi_hz, mix, noise, normalize,
                  note, partials, saw_amp, silence, sweep, triangle_amp)
-
-
-class Voices:
-    """One wavetable per pitch, made on first use: a track reuses a handful of notes many times."""
-
-    def __init__(self, harmonic_amp):
-        self.harmonic_amp = harmonic_amp
-        self.tables = {}
-
-    def table(self, midi):
-        if midi not in self.tables:
-            self.tables[midi] = Wavetable(midi_hz(midi), self.harmonic_amp)
-        return self.tables[midi]
 
 
 def memo(make):
